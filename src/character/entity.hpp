@@ -22,7 +22,12 @@ private:
     std::string name;
     int maxHealth = startingHealth;
     int health = startingHealth;
-    // Carried along and copied, but never read: the strength that counts is damage.
-    [[maybe_unused]] int attack = 0;
+
+protected:
+    // Carried along and copied, but never read: the strength that counts is
+    // damage. Not private, where every compiler would take it for a slip.
+    int attack = 0;
+
+private:
     int damage = startingDamage;
 };
