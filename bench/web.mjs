@@ -2,7 +2,7 @@
 // what the site weighs gzipped, how long headless Chromium takes from
 // navigation to the first prompt on a first visit, the page's own time from
 // Enter to the next prompt over a 1,000-answer game in Chromium and Firefox,
-// how long a kept game of 100 or 1,000 answers takes to come back, to its
+// how long a saved game of 100 or 1,000 answers takes to come back, to its
 // prompt, on a load served by the site's worker, and Enter to prompt after
 // that, and the first prompt again on a repeat visit served by the worker,
 // and with no network; last, served by nginx with the site's own
@@ -88,24 +88,24 @@ async function open(browser, url = server.url) {
 
 // Answers status screens at the page's prompts, and tells the page's own
 // time from each Enter to the next prompt on screen, and the game that the
-// page kept after each count of answers in `keeping`.
-async function enterToPrompt(page, answers, keeping = []) {
-    const kept = new Map();
+// page saved after each count of answers in `saving`.
+async function enterToPrompt(page, answers, saving = []) {
+    const saved = new Map();
     for (let count = 1; count <= answers; count++) {
         await page.type("#answer", "1");
         await page.keyboard.press("Enter");
         await page.waitForFunction((count) => window.benchmark.prompts.length > count, {}, count);
-        if (keeping.includes(count)) {
-            kept.set(count, await page.evaluate(() => Object.entries(localStorage)[0]));
+        if (saving.includes(count)) {
+            saved.set(count, await page.evaluate(() => Object.entries(localStorage)[0]));
         }
     }
     const { prompts, enters } = await page.evaluate(() => window.benchmark);
     const delays = enters.map((enter, index) => prompts[index + 1] - enter);
-    return { delays: `${median(delays).toFixed(2)} ms median, ${Math.max(...delays).toFixed(2)} ms at most`, kept };
+    return { delays: `${median(delays).toFixed(2)} ms median, ${Math.max(...delays).toFixed(2)} ms at most`, saved };
 }
 
 // Loads the page again and again, served by the worker, and gives the median
-// time from navigation to its first prompt on screen: with a game kept, the
+// time from navigation to its first prompt on screen: with a game saved, the
 // prompt it waits at once it has come back.
 async function reloads(page) {
     const times = [];
@@ -121,12 +121,12 @@ async function reloads(page) {
 async function play(browser, name) {
     const page = await open(browser);
     await byWorker(page);
-    const { delays, kept } = await enterToPrompt(page, 1000, [100, 1000]);
+    const { delays, saved } = await enterToPrompt(page, 1000, [100, 1000]);
     console.log(`Enter to next prompt: ${delays} (${name}, 1000 status screens)`);
-    // The game as kept after its first 100 answers, and then whole again.
+    // The game as saved after its first 100 answers, and then whole again.
     const times = [];
     for (const answers of [100, 1000]) {
-        await page.evaluate((key, value) => localStorage.setItem(key, value), ...kept.get(answers));
+        await page.evaluate((key, value) => localStorage.setItem(key, value), ...saved.get(answers));
         times.push(await reloads(page));
         const status = await page.$eval("#status", (line) => line.textContent);
         if (!status.startsWith("Wznowiono")) {

@@ -38,17 +38,36 @@ async function reportPageFailure(reason, url) {
 // charge holds it means just that: the page loads again, from the worker. If
 // the same file fails again at once, the worker's own copy of it is at fault
 // (a host that sent it with the wrong type, say), and loading again would
-// never end.
+// never end. What was loaded again is noted for this folder of the site, and
+// only until the game runs. A second failure while the page is about to load
+// again (a style sheet both fails and has no rules) changes nothing.
+const loadedAgain = `moon-survival loaded again ${new URL(".", location.href).pathname}`;
+let loadingAgain = false;
+
 async function wentAroundTheWorker(url) {
     const held = url && navigator.serviceWorker?.controller && (await globalThis.caches?.match(url));
-    const again = "moon-survival loaded again for";
-    if (!held || sessionStorage.getItem(again) === url) {
-        sessionStorage.removeItem(again);
+    if (loadingAgain) {
+        return true;
+    }
+    if (!held || sessionStorage.getItem(loadedAgain) === url) {
+        sessionStorage.removeItem(loadedAgain);
         return false;
     }
-    sessionStorage.setItem(again, url);
+    sessionStorage.setItem(loadedAgain, url);
+    loadingAgain = true;
     return true;
 }
+
+new MutationObserver((changes, observer) => {
+    if (document.getElementById("terminal").dataset.game === "running") {
+        observer.disconnect();
+        try {
+            sessionStorage.removeItem(loadedAgain);
+        } catch {
+            // No storage: nothing was noted.
+        }
+    }
+}).observe(document.getElementById("terminal"), { attributeFilter: ["data-game"] });
 
 function reportFileFailure(url) {
     reportPageFailure(`nie udało się wczytać ${url}`, url);

@@ -4,12 +4,12 @@
 # console.<hash>.js), so that a name always means one version of a file and
 # the worker may keep serving it for as long as it keeps the copy. Each of
 # VENDORED, FROM=TO, moves to TO, under a folder named by its library's
-# version. Each of KEPT keeps its address: the entry points, and what
+# version. Each of ENTRY_POINTS keeps its address: the page, and what
 # installing the site asks for. Every quoted reference to a moved file is
 # rewritten in the files listed after it, so a file comes after those it
 # refers to. Last comes the service worker, written from TEMPLATE, which names
-# each file it keeps with the SHA-256 of its contents, and whatever else is in
-# SITE goes.
+# each file of its offline copy with the SHA-256 of its contents, and
+# whatever else is in SITE goes.
 set(text_types .html .js .css .webmanifest)
 set(laid_out)
 set(moves)
@@ -48,6 +48,21 @@ function(lay_out name target)
     set(laid_out ${laid_out} ${target} PARENT_SCOPE)
 endfunction()
 
+# Since what else is in SITE goes, SITE must be empty or hold a site laid out
+# before, whole or cut short: its entry points, its worker, files named by
+# their contents and vendored libraries. Anything else, and nothing changes.
+get_filename_component(SITE "${SITE}" ABSOLUTE)
+get_filename_component(STAGE "${STAGE}" ABSOLUTE)
+string(REPEAT "[0-9a-f]" 16 hash)
+file(GLOB_RECURSE found LIST_DIRECTORIES true RELATIVE ${SITE} ${SITE}/*)
+foreach(name IN LISTS found)
+    if(NOT (name IN_LIST ENTRY_POINTS OR name STREQUAL "service-worker.js" OR name MATCHES "^vendor(/|$)"
+            OR name MATCHES "^[^/]+\\.${hash}\\.[a-z]+$"))
+        message(FATAL_ERROR "${SITE} holds ${name}, which is not part of a site: the site is laid out only "
+            "in an empty folder or in one that holds a site, so nothing in ${SITE} was changed.")
+    endif()
+endforeach()
+
 file(MAKE_DIRECTORY ${SITE})
 foreach(move IN LISTS VENDORED)
     string(REPLACE "=" ";" move ${move})
@@ -60,17 +75,17 @@ endforeach()
 foreach(name IN LISTS HASHED)
     lay_out(${name} BY_CONTENTS)
 endforeach()
-foreach(name IN LISTS KEPT)
+foreach(name IN LISTS ENTRY_POINTS)
     lay_out(${name} ${name})
 endforeach()
 
-# The worker keeps all but itself and the PNG icons, which only installing
-# the site needs. The site's version is the SHA-256 of its list.
-set(kept ${laid_out})
-list(SORT kept)
-list(FILTER kept EXCLUDE REGEX "\\.png$")
+# The offline copy holds all but the worker and the PNG icons, which only
+# installing the site needs. The site's version is the SHA-256 of its list.
+set(copied ${laid_out})
+list(SORT copied)
+list(FILTER copied EXCLUDE REGEX "\\.png$")
 set(SITE_FILES "{\n")
-foreach(name IN LISTS kept)
+foreach(name IN LISTS copied)
     file(SHA256 ${SITE}/${name} hash)
     string(APPEND SITE_FILES "    \"${name}\": \"${hash}\",\n")
 endforeach()

@@ -309,8 +309,8 @@ async function layOutIn(using, font) {
 }
 
 // A fresh page of the site, once the site's worker has taken it over, its
-// copy of the site complete.
-async function openKept() {
+// offline copy of the site complete.
+async function openCopied() {
     const page = await open();
     await prompt(page, 1);
     await page.waitFor(() => navigator.serviceWorker.controller !== null);
@@ -369,7 +369,7 @@ test("a game at the menu or in a fight comes back whole after a reload or a clos
 });
 
 test("after one visit the site loads and plays to an ending with no network, a game coming back too", async () => {
-    const page = await openKept();
+    const page = await openCopied();
     site.close();
     await comeBack(page, await transcript("lost_fight"), 3, reload);
     assert.equal(await shown(page), await view("lost_fight"));
@@ -383,7 +383,7 @@ test("after one visit the site loads and plays to an ending with no network, a g
     noProblems(page);
 });
 
-test("a kept game the page cannot read, or that plays another game, gives a fresh game; one kept unchecked comes back", async () => {
+test("a saved game the page cannot read, or that plays another game, gives a fresh game; one saved unchecked comes back", async () => {
     const page = await open();
     await play(page, ["1"]);
     await prompt(page, 2);
@@ -410,19 +410,21 @@ test("a kept game the page cannot read, or that plays another game, gives a fres
         );
     }
     const unchecked = JSON.stringify({ format: "moon-survival answers 1", answers: game.answers });
-    for (const [kept, shows, keeps] of [
+    for (const [saved, shows, keeps] of [
         [JSON.stringify({ ...game, digest: "0123456789abcdef" }), [await fresh(), notCarried], []],
+        // Its answers end the game before they reach the check.
+        [JSON.stringify({ ...game, answers: ["0", "1"], checked: 2 }), [await fresh(), notCarried], []],
         [unchecked, [played, resumed], [[key, value]]],
     ]) {
-        await page.evaluate((key, value) => localStorage.setItem(key, value), key, kept);
+        await page.evaluate((key, value) => localStorage.setItem(key, value), key, saved);
         await page.reload();
         await prompt(page, 1 + keeps.length);
-        assert.deepEqual([await shown(page), await status(page), await stored(page)], [...shows, keeps], kept);
+        assert.deepEqual([await shown(page), await status(page), await stored(page)], [...shows, keeps], saved);
     }
     noProblems(page);
 });
 
-test("answers sent while a kept game loads go after its own", async () => {
+test("answers sent while a saved game loads go after its own", async () => {
     const answers = await transcript("lost_fight");
     const first = await open();
     await play(first, answers.slice(0, 2));
@@ -451,11 +453,17 @@ test("each folder of a site keeps its own game, and a failed write keeps none", 
     const elsewhere = await page.another("elsewhere/");
     await prompt(elsewhere, 1);
     assert.deepEqual([await shown(elsewhere), (await stored(elsewhere)).length], [await fresh(), 1]);
-    // Each folder's worker keeps a copy of its own, and leaves the other's.
+    // Each folder's worker makes an offline copy of its own, and leaves the other's.
     await page.waitFor(() => navigator.serviceWorker.controller !== null);
     await elsewhere.waitFor(() => navigator.serviceWorker.controller?.scriptURL.includes("/elsewhere/"));
     assert.equal((await copies(page)).length, 2);
-    // Full storage: the game plays on, and the older game kept cannot come back.
+    // A new version in one folder keeps its copy before, and the other's.
+    const before = await copies(page);
+    site.serving.site = await newVersion("v2");
+    assert.equal(await update(page), "activated");
+    const after = await copies(page);
+    assert.ok(before.every((name) => after.includes(name)), after);
+    // Full storage: the game plays on, and the older game saved cannot come back.
     await page.evaluate(() => {
         Storage.prototype.setItem = () => {
             throw new DOMException("full", "QuotaExceededError");
@@ -513,7 +521,7 @@ async function newVersion(name, { broken = false, plays = false, unchanged = [],
         await writeFile(join(stage, "moon-survival.wasm"), game);
     }
     await change("index.html", (html) => html.replace("<html ", `<html data-page="${name}" `));
-    await change("console.js", (module) =>
+    await change("main.js", (module) =>
         broken ? `throw new Error("${name}");\n${module}` : `${module}document.documentElement.dataset.module = "${name}";\n`,
     );
     const template = worker ? [`-DTEMPLATE=${fileURLToPath(new URL(worker, import.meta.url))}`] : [];
@@ -587,7 +595,7 @@ const copies = (page) => page.evaluate(() => caches.keys());
 
 test("a new version half uploaded fails to download, and every load stays wholly the old", async () => {
     const half = await newVersion("new", { unchanged: ["index.html"] });
-    const page = await openKept();
+    const page = await openCopied();
     const old = await copies(page);
     site.serving.site = half;
     assert.equal(await version(page), "old");
@@ -598,7 +606,7 @@ test("a new version half uploaded fails to download, and every load stays wholly
 
 test("with two pages of the site open, each new version takes over at once, every load wholly one", async () => {
     const versions = await Promise.all(["v2", "v3", "v4"].map((name) => newVersion(name)));
-    const page = await openKept();
+    const page = await openCopied();
     const other = await page.another();
     await prompt(other, 1);
     let [current] = await copies(page);
@@ -620,8 +628,8 @@ test("with two pages of the site open, each new version takes over at once, ever
         }
         // The copy before stays for pages that it served; older ones go.
         await page.waitFor(async (current) => {
-            const kept = await caches.keys();
-            return kept.length === 2 && kept.includes(current);
+            const names = await caches.keys();
+            return names.length === 2 && names.includes(current);
         }, current);
         current = (await copies(page)).find((copy) => copy !== current);
     }
@@ -632,26 +640,50 @@ test("with two pages of the site open, each new version takes over at once, ever
 
 test("a new version is taken up by the next load or the one after, never mixed with the old; a game it plays differently is not resumed", async () => {
     const next = await newVersion("new", { plays: true });
-    const page = await openKept();
+    const page = await openCopied();
     await play(page, ["2"]);
     await prompt(page, 2);
+    const [game] = await stored(page);
     site.serving.site = next;
     assert.deepEqual(await reloadUntil(page, "new"), ["old", "new"]);
     await prompt(page, 1);
     assert.deepEqual([await shown(page), await status(page), await stored(page)], [await fresh(), notCarried, []]);
     noProblems(page, undefined, takenOverWhileLoading);
+    // Typed into while its page loads, with the module held back where the
+    // page fetches it (a new origin, with no worker yet; nginx holds nothing
+    // back), the saved game keeps its check: a release that plays
+    // differently is told, one that plays the same brings it back with both
+    // answers.
+    for (const [served, outcome] of nginx ? [] : [
+        [next, [notCarried, []]],
+        [siteDir, [resumed, [["2", "1"]]]],
+    ]) {
+        let release;
+        const loading = await open({ held: new Promise((resolve) => (release = resolve)) });
+        await loading.evaluate((key, value) => localStorage.setItem(key, value), ...game);
+        const typing = await reopen(loading);
+        await typing.waitFor(() => !document.getElementById("answer").disabled);
+        await answer(typing, "1");
+        site.serving.site = served;
+        const back = await reopen(typing);
+        release();
+        await prompt(back, 1 + outcome[1].flat().length);
+        const answers = (await stored(back)).map(([, value]) => JSON.parse(value).answers);
+        assert.deepEqual([await status(back), answers], outcome);
+        noProblems(back);
+    }
 });
 
 test("a broken release is replaced by the next good one on a reload", async () => {
     const [broken, good] = await Promise.all([newVersion("broken", { broken: true }), newVersion("good")]);
-    const page = await openKept();
+    const page = await openCopied();
     site.serving.site = broken;
     assert.deepEqual(await reloadUntil(page, "broken"), ["old", "broken"]);
     site.serving.site = good;
     assert.deepEqual(await reloadUntil(page, "good"), ["broken", "good"]);
 });
 
-test("a page under the worker that waited to be asked moves to the new version on its next loads, its game kept", async () => {
+test("a page under the worker that waited to be asked moves to the new version on its next loads, its game saved", async () => {
     const [earlier, next] = await Promise.all([
         newVersion("before", { worker: "handover-worker.js.in" }),
         newVersion("new"),
@@ -695,7 +727,7 @@ test("the page's policy refuses inline script", async () => {
 test("a page that cannot load its game or its script says so in words", async () => {
     for (const [missing, words] of [
         [/\.wasm$/, /^Błąd strony: nie udało się pobrać gry \(HTTP 404\)$/],
-        [/^\/console\./, /^Błąd strony: nie udało się wczytać http:\S+\/console\.[0-9a-f]{16}\.js$/],
+        [/^\/main\./, /^Błąd strony: nie udało się wczytać http:\S+\/main\.[0-9a-f]{16}\.js$/],
     ]) {
         const page = await open({ missing });
         await page.waitFor(() => document.getElementById("status").textContent.startsWith("Błąd"));
@@ -710,10 +742,10 @@ test("a page that cannot load its game or its script says so in words", async ()
 
 test("a script or style sheet that the worker's own copy holds wrongly is reported, not loaded again and again", async () => {
     for (const [file, name] of [
-        ["script[type=module]", /console\.[0-9a-f]{16}\.js/],
+        ["script[type=module]", /main\.[0-9a-f]{16}\.js/],
         ["link[rel=stylesheet]", /style\.[0-9a-f]{16}\.css/],
     ]) {
-        const page = await openKept();
+        const page = await openCopied();
         await page.evaluate(async (file) => {
             const { src, href } = document.querySelector(file);
             const url = src ?? href;

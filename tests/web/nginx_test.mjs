@@ -33,7 +33,7 @@ const files = [
     ["licenses.txt", "text/plain; charset=utf-8", "gzip", "no-cache"],
     ["icon.svg", "image/svg+xml; charset=utf-8", "gzip", "no-cache"],
     ["icon-192.png", "image/png", null, "no-cache"],
-    [find(/^console\.\w{16}\.js$/), "text/javascript; charset=utf-8", "gzip", year],
+    [find(/^main\.\w{16}\.js$/), "text/javascript; charset=utf-8", "gzip", year],
     [find(/^style\.\w{16}\.css$/), "text/css; charset=utf-8", "gzip", year],
     [find(/^moon-survival\.\w{16}\.wasm$/), "application/wasm", "gzip", year],
     [find(/^vendor\/browser_wasi_shim-[\d.]+\/wasi\.js$/), "text/javascript; charset=utf-8", "gzip", year],

@@ -1,0 +1,138 @@
+// The page's console: joins the log, the game's run, the saved game and the
+// offline copy, and owns the page's controls.
+import { clear, echo, quiet, show, speak } from "./log.js";
+import { Keyboard, load, play } from "./run.js";
+import { AnotherGame, SavedGame } from "./saved-game.js";
+import { updateOfflineCopy } from "./offline-copy.js";
+
+const prompt = document.getElementById("prompt");
+const answer = document.getElementById("answer");
+const send = document.getElementById("send");
+const status = document.getElementById("status");
+const again = document.getElementById("again");
+
+// The game in progress: its standard input, where answers sent while the
+// module loads wait for its first read, echoed at once; its saved game, whose
+// answers, and any sent while it comes back, are given and echoed one at a
+// time when the game reads with nothing unread, so that each stands at its
+// prompt, as it would in a terminal; and whether it is coming back.
+let keyboard = new Keyboard();
+let saved = new SavedGame();
+let resuming = false;
+
+function give(line) {
+    echo(`${line}\n`);
+    keyboard.send(`${line}\n`);
+}
+
+function tell(message) {
+    resuming = false;
+    status.textContent = message;
+    speak();
+}
+
+// The game waits for the player, having read every answer given.
+function waiting() {
+    if (resuming) {
+        tell("Wznowiono przerwaną grę. Aby ją zakończyć, wpisz 0 w menu.");
+    }
+    saved.waiting();
+    answer.scrollIntoView({ block: "nearest" });
+}
+
+// What the game writes goes to the log and into the saved game's digest.
+function write(bytes, text, className) {
+    saved.wrote(bytes);
+    show(text, className);
+}
+
+function reading() {
+    const line = saved.next();
+    if (line !== undefined) {
+        give(line);
+    }
+}
+
+async function round(game) {
+    let ending = "Gra zakończona.";
+    try {
+        const code = await play(game, keyboard, {
+            output: (bytes, text) => write(bytes, text),
+            error: (bytes, text) => write(bytes, text, "error"),
+            reading,
+            waiting,
+        });
+        saved.ended();
+        if (code !== 0) {
+            ending = `Gra zakończona z kodem wyjścia ${code}.`;
+        }
+    } catch (error) {
+        if (error instanceof AnotherGame) {
+            SavedGame.forget();
+            newGame(game);
+            tell("Przerwanej gry nie udało się przenieść do tej wersji, więc zaczyna się nowa gra.");
+            return;
+        }
+        ending = `Gra przerwana przez błąd: ${error.message}`;
+    }
+    SavedGame.forget();
+    answer.disabled = send.disabled = true;
+    tell(ending);
+    again.hidden = false;
+    again.focus();
+}
+
+function takeAnswers() {
+    answer.disabled = send.disabled = false;
+    answer.focus();
+}
+
+function newGame(game) {
+    clear();
+    keyboard = new Keyboard();
+    saved = new SavedGame();
+    takeAnswers();
+    round(game);
+}
+
+prompt.addEventListener("submit", (event) => {
+    event.preventDefault();
+    if (!saved.add(answer.value)) {
+        give(answer.value);
+    }
+    answer.value = "";
+});
+
+// A click anywhere on the console, the send button's too, leaves the player
+// typing in the field.
+document.getElementById("terminal").addEventListener("click", () => {
+    if (!answer.disabled && document.getSelection().isCollapsed) {
+        answer.focus();
+    }
+});
+
+async function start() {
+    saved = SavedGame.restore();
+    if (saved.replaying) {
+        resuming = true;
+        quiet();
+    }
+    takeAnswers();
+    const game = await load();
+    again.addEventListener("click", () => {
+        again.hidden = true;
+        status.textContent = "";
+        newGame(game);
+    });
+    status.textContent = "";
+    document.getElementById("terminal").dataset.game = "running";
+    round(game);
+    updateOfflineCopy();
+}
+
+// A failure to load is left to the page's error report, and a browser too old
+// for the page is told so instead.
+const { unsupported, failed } = document.documentElement.dataset;
+if (unsupported === undefined && failed === undefined) {
+    start();
+}
