@@ -1,11 +1,11 @@
 // Measures the browser version, built by `cmake --workflow --preset web`:
-// what the site weighs gzipped, how long headless Chromium takes from
-// navigation to the first prompt on a first visit, the page's own time from
-// Enter to the next prompt over a 1,000-answer game in Chromium and Firefox,
-// how long a saved game of 100 or 1,000 answers takes to come back, to its
-// prompt, on a load served by the site's worker, and Enter to prompt after
-// that, and the first prompt again on a repeat visit served by the worker,
-// and with no network; last, served by nginx with the site's own
+// what the site and its module weigh gzipped, how long headless Chromium
+// takes from navigation to the first prompt on a first visit, the page's own
+// time from Enter to the next prompt over a 1,000-answer game in Chromium and
+// Firefox, how long a saved game of 100 or 1,000 answers takes to come back,
+// to its prompt, on a load served by the site's worker, and Enter to prompt
+// after that, and the first prompt again on a repeat visit served by the
+// worker, and with no network; last, served by nginx with the site's own
 // configuration, what a first visit transfers and its first prompt.
 //
 //   node bench/web.mjs [CHROMIUM [FIREFOX [NGINX]]]
@@ -31,15 +31,21 @@ const files = (await readdir(site, { recursive: true, withFileTypes: true })).fi
 );
 let played = 0;
 let icons = 0;
+let module;
 for (const file of files) {
-    const gzipped = gzipSync(await readFile(join(file.path, file.name)), { level: 9 }).length;
+    const bytes = await readFile(join(file.path, file.name));
+    const gzipped = gzipSync(bytes, { level: 9 }).length;
     if (file.name.endsWith(".png")) {
         icons += gzipped;
     } else {
         played += gzipped;
     }
+    if (file.name.endsWith(".wasm")) {
+        module = `${bytes.length} bytes, ${gzipped} gzipped`;
+    }
 }
 console.log(`site, gzipped:        ${kib(played)} to play, and ${kib(icons)} of icons to install`);
+console.log(`the game's module:    ${module}`);
 
 const server = await serveSite(site);
 const loads = 21;
