@@ -6,6 +6,8 @@
 # never leave a function out unseen. With ASSERTS, a twin for the tests, which
 # traps where a read pauses inside a function that the list lacks, and keeps
 # the functions' names to say so.
+get_filename_component(folder ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
 file(STRINGS ${FUNCTIONS} functions REGEX "^[^#]")
 list(JOIN functions "," functions)
 # The module loses its functions' names at once; the twin keeps them, in

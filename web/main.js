@@ -57,7 +57,7 @@ async function round(game) {
     let ending = "Gra zakończona.";
     try {
         const code = await play(game, keyboard, {
-            output: (bytes, text) => write(bytes, text),
+            output: write,
             error: (bytes, text) => write(bytes, text, "error"),
             reading,
             waiting,

@@ -53,11 +53,11 @@ endfunction()
 # their contents and vendored libraries. Anything else, and nothing changes.
 get_filename_component(SITE "${SITE}" ABSOLUTE)
 get_filename_component(STAGE "${STAGE}" ABSOLUTE)
-string(REPEAT "[0-9a-f]" 16 hash)
+string(REPEAT "[0-9a-f]" 16 hex16)
 file(GLOB_RECURSE found LIST_DIRECTORIES true RELATIVE ${SITE} ${SITE}/*)
 foreach(name IN LISTS found)
     if(NOT (name IN_LIST ENTRY_POINTS OR name STREQUAL "service-worker.js" OR name MATCHES "^vendor(/|$)"
-            OR name MATCHES "^[^/]+\\.${hash}\\.[a-z]+$"))
+            OR name MATCHES "^[^/]+\\.${hex16}\\.[a-z]+$"))
         message(FATAL_ERROR "${SITE} holds ${name}, which is not part of a site: the site is laid out only "
             "in an empty folder or in one that holds a site, so nothing in ${SITE} was changed.")
     endif()
