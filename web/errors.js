@@ -16,46 +16,43 @@ async function reportPageFailure(reason, url) {
     document.documentElement.dataset.failed = "";
     document.getElementById("answer").disabled = true;
     document.getElementById("send").disabled = true;
-    let registration;
-    try {
-        if (await wentAroundTheWorker(url)) {
-            location.reload();
-            return;
-        }
-        registration = await navigator.serviceWorker?.getRegistration();
-    } catch {
-        // No worker here, as in a sandboxed frame, where even asking throws.
+    // However many files fail, the first decides for the whole load.
+    loadingAgain ??= loadAgain(url);
+    if (!(await loadingAgain)) {
+        document.getElementById("status").textContent = `Błąd strony: ${reason}`;
     }
-    document.getElementById("status").textContent = `Błąd strony: ${reason}`;
-    // This may be a broken release, whose module never gets as far as looking
-    // for a new version: look now, so that the next load can be one that works.
-    registration?.update().catch(() => {});
 }
 
 // When a new version takes over while a page loads, the browser may ask the
 // network for the page's files instead of the worker, and the server may hold
 // only the new version's. A file that failed to load though the worker in
 // charge holds it means just that: the page loads again, from the worker. If
-// the same file fails again at once, the worker's own copy of it is at fault
-// (a host that sent it with the wrong type, say), and loading again would
-// never end. What was loaded again is noted for this folder of the site, and
-// only until the game runs. A second failure while the page is about to load
-// again (a style sheet both fails and has no rules) changes nothing.
+// files fail again at once, the worker's own copy is at fault (a host that
+// sent them with the wrong type, say), and loading again would never end. So
+// a folder of the site loads again once for the player's load, noted until
+// the game runs or the failure is shown.
 const loadedAgain = `moon-survival loaded again ${new URL(".", location.href).pathname}`;
-let loadingAgain = false;
+let loadingAgain = null;
 
-async function wentAroundTheWorker(url) {
-    const held = url && navigator.serviceWorker?.controller && (await globalThis.caches?.match(url));
-    if (loadingAgain) {
-        return true;
-    }
-    if (!held || sessionStorage.getItem(loadedAgain) === url) {
+async function loadAgain(url) {
+    let registration;
+    try {
+        const held = url && navigator.serviceWorker?.controller && (await globalThis.caches?.match(url));
+        if (held && sessionStorage.getItem(loadedAgain) === null) {
+            sessionStorage.setItem(loadedAgain, "");
+            location.reload();
+            return true;
+        }
         sessionStorage.removeItem(loadedAgain);
-        return false;
+        registration = await navigator.serviceWorker?.getRegistration();
+    } catch {
+        // No worker or no storage here, as in a sandboxed frame, where even
+        // asking throws.
     }
-    sessionStorage.setItem(loadedAgain, url);
-    loadingAgain = true;
-    return true;
+    // This may be a broken release, whose module never gets as far as looking
+    // for a new version: look now, so that the next load can be one that works.
+    registration?.update().catch(() => {});
+    return false;
 }
 
 new MutationObserver((changes, observer) => {

@@ -20,6 +20,15 @@ let keyboard = new Keyboard();
 let saved = new SavedGame();
 let resuming = false;
 
+// A saved game that tells the player once if the browser refuses to save it,
+// or storage is full: the game plays on.
+function telling(game) {
+    game.addEventListener("unsaved", () => {
+        status.textContent = "Gra nie jest już zapisywana na tym urządzeniu, ale toczy się dalej.";
+    });
+    return game;
+}
+
 function give(line) {
     echo(`${line}\n`);
     keyboard.send(`${line}\n`);
@@ -54,7 +63,7 @@ function reading() {
 }
 
 async function round(game) {
-    let ending = "Gra zakończona.";
+    let ending;
     try {
         const code = await play(game, keyboard, {
             output: write,
@@ -63,9 +72,8 @@ async function round(game) {
             waiting,
         });
         saved.ended();
-        if (code !== 0) {
-            ending = `Gra zakończona z kodem wyjścia ${code}.`;
-        }
+        SavedGame.forget();
+        ending = code === 0 ? "Gra zakończona." : `Gra zakończona z kodem wyjścia ${code}.`;
     } catch (error) {
         if (error instanceof AnotherGame) {
             SavedGame.forget();
@@ -73,9 +81,12 @@ async function round(game) {
             tell("Przerwanej gry nie udało się przenieść do tej wersji, więc zaczyna się nowa gra.");
             return;
         }
+        // Not the game's own end, so its saved game stays for the next load.
         ending = `Gra przerwana przez błąd: ${error.message}`;
+        if (saved.kept) {
+            ending = `${ending.replace(/\.?$/, ".")} Zapisana gra wróci po ponownym wczytaniu strony.`;
+        }
     }
-    SavedGame.forget();
     answer.disabled = send.disabled = true;
     tell(ending);
     again.hidden = false;
@@ -90,7 +101,7 @@ function takeAnswers() {
 function newGame(game) {
     clear();
     keyboard = new Keyboard();
-    saved = new SavedGame();
+    saved = telling(new SavedGame());
     takeAnswers();
     round(game);
 }
@@ -112,13 +123,17 @@ document.getElementById("terminal").addEventListener("click", () => {
 });
 
 async function start() {
-    saved = SavedGame.restore();
+    saved = telling(SavedGame.restore());
     if (saved.replaying) {
         resuming = true;
         quiet();
     }
     takeAnswers();
     const game = await load();
+    // Nor does the game start behind a failure reported while it loaded.
+    if (document.documentElement.dataset.failed !== undefined) {
+        return;
+    }
     again.addEventListener("click", () => {
         again.hidden = true;
         status.textContent = "";

@@ -5,11 +5,18 @@
 // of all that the game had written when it last waited for the player, and
 // how many answers it had read by then: a release that plays differently
 // cannot pass its game off as the player's. Each folder of a site saves its
-// own. Without storage the game plays on, unsaved.
+// own. Without storage the game plays on, unsaved. With two pages of a folder
+// open, the one answered last is saved, and a page deletes only what it saved
+// itself: the value that it last read or wrote, and only while storage still
+// holds it.
 const format = "moon-survival answers 2";
 // Saved before the digest, and taken on trust.
 const uncheckedFormat = "moon-survival answers 1";
 const key = `moon-survival ${new URL(".", location.href).pathname}`;
+// The value this page last read or wrote, and another page's game that its
+// last write replaced: a game that this page ends gives that one back.
+let ours = null;
+let displaced = null;
 
 // A running digest of everything the game writes. It guards against another
 // release of the game, not against an attacker: two 32-bit FNV-1a lanes with
@@ -38,7 +45,7 @@ class Digest {
 // Thrown where a saved game's answers play another game than the one saved.
 export class AnotherGame extends Error {}
 
-export class SavedGame {
+export class SavedGame extends EventTarget {
     // Every answer, the saved ones first; those not yet given to the game,
     // to be given again one at a time; the digest of what the game wrote;
     // the check saved with the answers, as it stood when the game last
@@ -48,8 +55,10 @@ export class SavedGame {
     #written = new Digest();
     #check;
     #unmet;
+    #unsaved = false;
 
     constructor(answers = [], check = null) {
+        super();
         this.#answers = answers;
         this.#replay = [...answers];
         this.#check = check;
@@ -62,6 +71,7 @@ export class SavedGame {
         const isLine = (line) => typeof line === "string" && !/[\r\n]/.test(line);
         try {
             const value = localStorage.getItem(key);
+            ours = value;
             if (value === null) {
                 return new SavedGame();
             }
@@ -87,12 +97,27 @@ export class SavedGame {
         return new SavedGame();
     }
 
+    // Deletes the game that this page saved, unless another page has saved
+    // its own since.
     static forget() {
         try {
-            localStorage.removeItem(key);
+            if (ours !== null && localStorage.getItem(key) === ours) {
+                if (displaced === null) {
+                    localStorage.removeItem(key);
+                } else {
+                    localStorage.setItem(key, displaced);
+                }
+            }
         } catch {
             // No storage, so nothing saved.
         }
+        ours = displaced = null;
+    }
+
+    // Whether the game's answers are saved, so that the next load brings it
+    // back.
+    get kept() {
+        return this.#answers.length > 0 && !this.#unsaved;
     }
 
     // Whether answers wait to be given to the game again.
@@ -148,12 +173,22 @@ export class SavedGame {
         return this.#answers.length - this.#replay.length;
     }
 
+    // Once a save fails, the game plays on unsaved, and says so once.
     #save() {
+        if (this.#unsaved) {
+            return;
+        }
+        const value = JSON.stringify({ format, answers: this.#answers, ...this.#check });
         try {
-            localStorage.setItem(key, JSON.stringify({ format, answers: this.#answers, ...this.#check }));
+            const before = localStorage.getItem(key);
+            displaced = before === ours ? null : before;
+            localStorage.setItem(key, value);
+            ours = value;
         } catch {
             // Full or refused: an older game saved would come back wrong.
             SavedGame.forget();
+            this.#unsaved = true;
+            this.dispatchEvent(new Event("unsaved"));
         }
     }
 }

@@ -50,13 +50,24 @@ endfunction()
 
 # Since what else is in SITE goes, SITE must be empty or hold a site laid out
 # before, whole or cut short: its entry points, its worker, files named by
-# their contents and vendored libraries. Anything else, and nothing changes.
+# their contents and the scripts of its own libraries, at any version. Anything
+# else, and nothing changes. SITE's path is globbed with its glob characters
+# escaped.
 get_filename_component(SITE "${SITE}" ABSOLUTE)
 get_filename_component(STAGE "${STAGE}" ABSOLUTE)
+string(REGEX REPLACE "([][*?])" "[\\1]" site_glob "${SITE}")
 string(REPEAT "[0-9a-f]" 16 hex16)
-file(GLOB_RECURSE found LIST_DIRECTORIES true RELATIVE ${SITE} ${SITE}/*)
+set(libraries)
+foreach(move IN LISTS VENDORED)
+    string(REGEX REPLACE "^vendor/([^/]+)/.*" "\\1" library "${move}")
+    list(APPEND libraries ${library})
+endforeach()
+list(REMOVE_DUPLICATES libraries)
+list(JOIN libraries "|" libraries)
+file(GLOB_RECURSE found LIST_DIRECTORIES true RELATIVE ${SITE} ${site_glob}/*)
 foreach(name IN LISTS found)
-    if(NOT (name IN_LIST ENTRY_POINTS OR name STREQUAL "service-worker.js" OR name MATCHES "^vendor(/|$)"
+    if(NOT (name IN_LIST ENTRY_POINTS OR name STREQUAL "service-worker.js"
+            OR name MATCHES "^vendor(/(${libraries})-[^/]+(/[^/]+\\.js)?)?$"
             OR name MATCHES "^[^/]+\\.${hex16}\\.[a-z]+$"))
         message(FATAL_ERROR "${SITE} holds ${name}, which is not part of a site: the site is laid out only "
             "in an empty folder or in one that holds a site, so nothing in ${SITE} was changed.")
@@ -95,15 +106,17 @@ configure_file(${TEMPLATE} ${SITE}/service-worker.js @ONLY)
 list(APPEND laid_out service-worker.js)
 
 # Whatever an older build left in the site folder goes, files and folders.
-file(GLOB_RECURSE found RELATIVE ${SITE} ${SITE}/*)
+file(GLOB_RECURSE found RELATIVE ${SITE} ${site_glob}/*)
 list(REMOVE_ITEM found ${laid_out})
 foreach(name IN LISTS found)
     file(REMOVE ${SITE}/${name})
 endforeach()
-file(GLOB_RECURSE folders LIST_DIRECTORIES true ${SITE}/*)
+file(GLOB_RECURSE folders LIST_DIRECTORIES true RELATIVE ${SITE} ${site_glob}/*)
 list(REVERSE folders)
 foreach(folder IN LISTS folders)
-    file(GLOB inside ${folder}/*)
+    string(REGEX REPLACE "([][*?])" "[\\1]" folder_glob "${folder}")
+    file(GLOB inside ${site_glob}/${folder_glob}/*)
+    set(folder ${SITE}/${folder})
     if(IS_DIRECTORY ${folder} AND NOT inside)
         file(REMOVE_RECURSE ${folder})
     endif()

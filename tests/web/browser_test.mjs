@@ -319,6 +319,7 @@ async function openCopied() {
 
 const resumed = "Wznowiono przerwaną grę. Aby ją zakończyć, wpisz 0 w menu.";
 const notCarried = "Przerwanej gry nie udało się przenieść do tej wersji, więc zaczyna się nowa gra.";
+const unsaved = "Gra nie jest już zapisywana na tym urządzeniu, ale toczy się dalej.";
 const status = (page) => page.evaluate(() => document.getElementById("status").textContent);
 const fresh = async () => `${(await view("quit")).split("Wpisz numer: ")[0]}Wpisz numer: `;
 const stored = (page) => page.evaluate(() => Object.entries(localStorage));
@@ -424,7 +425,7 @@ test("a saved game the page cannot read, or that plays another game, gives a fre
     noProblems(page);
 });
 
-test("answers sent while a saved game loads go after its own", async () => {
+test("answers sent while a saved game loads go after its own; an error keeps them all", async () => {
     const answers = await transcript("lost_fight");
     const first = await open();
     await play(first, answers.slice(0, 2));
@@ -440,16 +441,38 @@ test("answers sent while a saved game loads go after its own", async () => {
     for (const text of answers.slice(2)) {
         await answer(page, text);
     }
+    // A phone short of memory fails to start the game, which stays saved.
+    await page.evaluate(() => {
+        WebAssembly.instantiate = async () => {
+            throw new RangeError("Out of memory");
+        };
+    });
     release();
+    await ending(page);
+    const kept = (await stored(page)).map(([, value]) => JSON.parse(value).answers);
+    const told = "Gra przerwana przez błąd: Out of memory. Zapisana gra wróci po ponownym wczytaniu strony.";
+    assert.deepEqual([await status(page), kept], [told, [answers]]);
+    await page.reload();
     assert.deepEqual(await ending(page), over);
     assert.equal(await shown(page), await view("lost_fight"));
     noProblems(page);
 });
 
-test("each folder of a site keeps its own game, and a failed write keeps none", async () => {
+test("each folder of a site keeps its own game, a page deletes only its own, and a failed write keeps none and says so", async () => {
     const page = await open();
     await play(page, ["1"]);
     await prompt(page, 2);
+    // A page left open behind the one that answered last ends its own game,
+    // and leaves the other's saved.
+    const stale = await page.another();
+    await prompt(stale, 2);
+    await play(page, ["2"], { from: 1 });
+    await prompt(page, 3);
+    const kept = await stored(page);
+    await play(stale, ["0"], { from: 1 });
+    await ending(stale);
+    assert.deepEqual(await stored(page), kept);
+    await stale.close();
     const elsewhere = await page.another("elsewhere/");
     await prompt(elsewhere, 1);
     assert.deepEqual([await shown(elsewhere), (await stored(elsewhere)).length], [await fresh(), 1]);
@@ -469,9 +492,9 @@ test("each folder of a site keeps its own game, and a failed write keeps none", 
             throw new DOMException("full", "QuotaExceededError");
         };
     });
-    await play(page, ["1"], { from: 1 });
-    await prompt(page, 3);
-    assert.deepEqual(await stored(page), []);
+    await play(page, ["1"], { from: 2 });
+    await prompt(page, 4);
+    assert.deepEqual([await stored(page), await status(page)], [[], unsaved]);
     await page.reload();
     await prompt(page, 1);
     assert.deepEqual([await shown(page), await status(page)], [await fresh(), ""]);
@@ -570,17 +593,30 @@ async function reloadUntil(page, name) {
     return [...new Set(seen)];
 }
 
-// Has the browser look for a new version of the site now, and tells what
-// became of it once downloaded: "activated", as it takes over at once,
-// "redundant" when the download failed, or "none" when none came.
-const update = (page) =>
-    page.evaluate(async () => {
+// Has the browser look for a new version of the site, and tells what became
+// of it once downloaded: "activated", as it takes over at once, "redundant"
+// when the download failed, or "none" when none came. A version is new beside
+// the one in charge when `started` was called, which may start the download
+// itself (another page's load, say) and may have it take over before this
+// page asks.
+const update = async (page, started = async () => {}) => {
+    await page.evaluate(async () => {
+        window.inCharge = (await navigator.serviceWorker.getRegistration()).active;
+    });
+    await started();
+    return page.evaluate(async (timeout) => {
         const registration = await navigator.serviceWorker.getRegistration();
-        const before = registration.active;
-        await registration.update();
-        const active = registration.active === before ? null : registration.active;
-        const worker = registration.installing ?? registration.waiting ?? active;
-        if (worker === null) {
+        const newer = () =>
+            [registration.installing, registration.waiting, registration.active].find(
+                (worker) => worker !== null && worker !== window.inCharge,
+            );
+        const found = new Promise((resolve) => {
+            registration.addEventListener("updatefound", () => resolve(newer()));
+            setTimeout(() => resolve(newer()), timeout);
+        });
+        await registration.update().catch(() => {});
+        const worker = newer() ?? (await found);
+        if (worker === undefined) {
             return "none";
         }
         await new Promise((settled) => {
@@ -589,11 +625,12 @@ const update = (page) =>
             check();
         });
         return worker.state;
-    });
+    }, 5000);
+};
 
 const copies = (page) => page.evaluate(() => caches.keys());
 
-test("a new version half uploaded fails to download, and every load stays wholly the old", async () => {
+test("a new version half uploaded, or sent with the wrong types, fails to download, and every load stays wholly the old", async () => {
     const half = await newVersion("new", { unchanged: ["index.html"] });
     const page = await openCopied();
     const old = await copies(page);
@@ -601,6 +638,14 @@ test("a new version half uploaded fails to download, and every load stays wholly
     assert.equal(await version(page), "old");
     assert.equal(await update(page), "redundant");
     assert.deepEqual([await version(page), await copies(page)], ["old", old]);
+    // Whole, but with its own scripts and style sheet as text (nginx sends
+    // each its type).
+    if (!nginx) {
+        site.serving.site = await newVersion("new");
+        site.serving.mistyped = /\.[0-9a-f]{16}\.(js|css)$/;
+        assert.equal(await update(page), "redundant");
+        assert.deepEqual([await version(page), await copies(page)], ["old", old]);
+    }
     noProblems(page);
 });
 
@@ -611,14 +656,26 @@ test("with two pages of the site open, each new version takes over at once, ever
     await prompt(other, 1);
     let [current] = await copies(page);
     const names = ["old", "v2", "v3", "v4"];
-    // The other page reloads at a different moment of each update.
+    // The other page reloads at a different moment of each update; first,
+    // its own load takes the new version up before this page asks.
     for (const [index, next] of versions.entries()) {
         site.serving.site = next;
-        await other.evaluate((after) => {
-            window.stale = true;
-            setTimeout(() => location.reload(), after);
-        }, index * 20);
-        assert.equal(await update(page), "activated");
+        const reloaded = () =>
+            other.evaluate((after) => {
+                window.stale = true;
+                setTimeout(() => location.reload(), after);
+            }, index * 20);
+        const takenUp = async () => {
+            await reloaded();
+            // This page is behind the other, where the browser polls nothing.
+            await page.evaluate(async () => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                if (registration.active === window.inCharge) {
+                    await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+                }
+            });
+        };
+        assert.equal(await update(page, index === 0 ? takenUp : reloaded), "activated");
         assert.ok(names.slice(index, index + 2).includes(await loaded(other)));
         // The first page, served by the first copy and not since reloaded,
         // still gets its own files, which the server no longer has.
@@ -738,25 +795,65 @@ test("a page that cannot load its game or its script says so in words", async ()
         assert.match(shown.status, words);
         assert.ok(shown.fieldDisabled, missing);
     }
+    // A failure while the game downloads: the game does not start behind it.
+    let release;
+    const page = await open({ held: new Promise((resolve) => (release = resolve)) });
+    await page.waitFor(() => !document.getElementById("answer").disabled);
+    await page.evaluate(() => setTimeout(() => {
+        throw new Error("while it downloads");
+    }));
+    await page.waitFor(() => document.getElementById("status").textContent.startsWith("Błąd strony"));
+    release();
+    await page.waitFor(() => performance.getEntriesByType("resource").some(({ name }) => name.endsWith(".wasm")));
+    await new Promise((settle) => setTimeout(settle, 500));
+    const shown = await page.evaluate(() => [
+        document.getElementById("status").textContent,
+        document.getElementById("answer").disabled,
+        document.getElementById("terminal").dataset.game === "running",
+    ]);
+    assert.match(shown[0], /^Błąd strony: /);
+    assert.deepEqual(shown.slice(1), [true, false]);
 });
 
-test("a script or style sheet that the worker's own copy holds wrongly is reported, not loaded again and again", async () => {
-    for (const [file, name] of [
+test("a file that went around the worker loads again, once; files that the worker's own copy holds wrongly are reported", async () => {
+    // Its copy lacks the module script, which the network fails once: the
+    // page loads again and plays, each time that the player loads it.
+    const page = await openCopied();
+    await page.evaluate(async () => {
+        const { src } = document.querySelector("script[type=module]");
+        const [copy] = await caches.keys();
+        await (await caches.open("spare")).put(src, await caches.match(src));
+        await (await caches.open(copy)).delete(src);
+    });
+    for (const time of [1, 2]) {
+        let failures = 1;
+        site.serving.missing = { test: (path) => /^\/main\./.test(path) && failures-- > 0 };
+        await page.reload();
+        await prompt(page, 1);
+        assert.deepEqual([failures, await status(page)], [-1, ""], `load ${time}`);
+    }
+    for (const [files, name] of [
         ["script[type=module]", /main\.[0-9a-f]{16}\.js/],
         ["link[rel=stylesheet]", /style\.[0-9a-f]{16}\.css/],
+        ["script[type=module], link[rel=modulepreload], link[rel=stylesheet]", /\S+\.(js|css)/],
     ]) {
         const page = await openCopied();
-        await page.evaluate(async (file) => {
-            const { src, href } = document.querySelector(file);
-            const url = src ?? href;
-            for (const name of await caches.keys()) {
-                const cache = await caches.open(name);
-                const body = await (await cache.match(url))?.text();
-                await cache.put(url, new Response(body, { headers: { "content-type": "text/plain" } }));
+        await page.evaluate(async (files) => {
+            for (const { src, href } of document.querySelectorAll(files)) {
+                const url = src ?? href;
+                for (const name of await caches.keys()) {
+                    const cache = await caches.open(name);
+                    const body = await (await cache.match(url))?.text();
+                    await cache.put(url, new Response(body, { headers: { "content-type": "text/plain" } }));
+                }
             }
-        }, file);
+        }, files);
         await page.reload();
         await page.waitFor(() => document.getElementById("status").textContent.startsWith("Błąd strony"));
+        // Shown, and not loaded again behind it.
+        await page.evaluate(() => (window.shown = true));
+        await new Promise((settle) => setTimeout(settle, 1000));
+        assert.ok(await page.evaluate(() => window.shown), files);
         assert.match(await status(page), new RegExp(`^Błąd strony: nie udało się wczytać \\S+/${name.source}$`));
     }
 });

@@ -159,13 +159,15 @@ async function launchWebDriver({ Capabilities, Key, WebDriver, until }, { Execut
         return {
             problems: null,
             evaluate,
-            waitFor: (fn, ...args) => driver.wait(() => evaluate(fn, ...args), timeout),
+            waitFor: (fn, ...args) => driver.wait(() => evaluate(fn, ...args), timeout, `waiting for ${fn}`),
             // WebDriver refuses to type nothing.
             type: act(async (text) => text && driver.findElement({ id: "answer" }).sendKeys(text)),
             enter: act(() => driver.actions().sendKeys(Key.ENTER).perform()),
             click: act(async (selector) => driver.findElement({ css: selector }).click()),
             reload: act(() => driver.navigate().refresh()),
             another: async (path = "") => {
+                // From this page's window: the driver's may have closed.
+                await driver.switchTo().window(window);
                 await driver.switchTo().newWindow("tab");
                 current = await driver.getWindowHandle();
                 return open(new URL(path, url).href, { width, height }, current);

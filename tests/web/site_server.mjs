@@ -1,6 +1,7 @@
 // Serves a site folder on 127.0.0.1, on a port of the system's choosing. A page
 // may have the module held back until `serving.held` settles, the files
-// whose path matches `serving.missing` answered with 404, or the script
+// whose path matches `serving.missing` answered with 404, those that match
+// `serving.mistyped` sent as text/plain, or the script
 // `serving.ahead` run ahead of its own; `serving.site` may change to another
 // folder. Beside the site, /frame.html?width=W&height=H shows it in a frame
 // of that size, and /elsewhere/ is another folder with the same site. Closing
@@ -30,7 +31,7 @@ const types = {
 };
 
 export async function serveSite(site) {
-    const serving = { site, held: null, missing: null, ahead: null };
+    const serving = { site, held: null, missing: null, mistyped: null, ahead: null };
     const server = createServer(async (request, response) => {
         const url = new URL(request.url, "http://x");
         const path = url.pathname.replace(/\/$/, "/index.html").replace(/^\/elsewhere\//, "/");
@@ -53,7 +54,8 @@ export async function serveSite(site) {
         if (body && serving.ahead && path.endsWith("/index.html")) {
             body = String(body).replace("<head>", '<head>\n<script src="/ahead.js"></script>');
         }
-        response.writeHead(body ? 200 : 404, { "content-type": types[extname(path)] ?? "text/plain" });
+        const type = serving.mistyped?.test(path) ? undefined : types[extname(path)];
+        response.writeHead(body ? 200 : 404, { "content-type": type ?? "text/plain" });
         response.end(body);
     });
     await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
