@@ -6,7 +6,8 @@
 // to its prompt, on a load served by the site's worker, and Enter to prompt
 // after that, and the first prompt again on a repeat visit served by the
 // worker, and with no network; last, served by nginx with the site's own
-// configuration, what a first visit transfers and its first prompt.
+// configuration, what a first visit transfers and its first prompt, and on a
+// slow phone, its first paint, largest paint and first prompt.
 //
 //   node bench/web.mjs [CHROMIUM [FIREFOX [NGINX]]]
 import { readdir, readFile } from "node:fs/promises";
@@ -65,18 +66,21 @@ function watch() {
         (event) => event.key === "Enter" && window.benchmark.enters.push(performance.now()),
         true,
     );
+    // The page holds the game's opening, and its log is busy until the game
+    // first reads there.
     addEventListener("DOMContentLoaded", () => {
         const field = document.getElementById("prompt");
+        const log = document.getElementById("log");
         new MutationObserver(() => {
             let last = field.previousSibling;
             while (last?.lastChild) {
                 last = last.lastChild;
             }
-            if (/Wpisz numer: \n?$/.test(last?.textContent ?? "")) {
+            if (/Wpisz numer: \n?$/.test(last?.textContent ?? "") && !log.hasAttribute("aria-busy")) {
                 field.getBoundingClientRect();
                 window.benchmark.prompts.push(performance.now());
             }
-        }).observe(document.getElementById("log"), { childList: true, subtree: true });
+        }).observe(log, { childList: true, subtree: true, attributeFilter: ["aria-busy"] });
     });
 }
 
@@ -186,5 +190,34 @@ for (const visit of ["repeat visit", "offline"]) {
 const nginx = await serveNginx(site, nginxPath);
 const { time, sent } = await firstVisits(chrome, nginx);
 console.log(`first visit by nginx: ${kib(sent)} transferred, worker's copy included; prompt at ${time} (median of ${loads})`);
+
+// First visits on a slow phone, as Chromium emulates one: its slow 4G
+// network and a CPU four times slower. The browser's own paint timings: the
+// first paint with content, and the largest.
+const slow = [];
+for (let run = 0; run < 7; run++) {
+    const page = await (await chrome.createBrowserContext()).newPage();
+    await page.emulateNetworkConditions(puppeteer.PredefinedNetworkConditions["Slow 4G"]);
+    await page.emulateCPUThrottling(4);
+    await page.evaluateOnNewDocument(watch);
+    await page.goto(nginx.url);
+    const prompt = await firstPrompt(page);
+    const [first, largest] = await page.evaluate(() =>
+        Promise.all(
+            ["paint", "largest-contentful-paint"].map(
+                (type) =>
+                    new Promise((resolve) =>
+                        new PerformanceObserver((list) =>
+                            resolve(list.getEntries().filter(({ name }) => name !== "first-paint").at(-1).startTime),
+                        ).observe({ type, buffered: true }),
+                    ),
+            ),
+        ),
+    );
+    slow.push([first, largest, prompt]);
+    await page.browserContext().close();
+}
+const [first, largest, prompt] = [0, 1, 2].map((index) => median(slow.map((run) => run[index])).toFixed(0));
+console.log(`slow phone, by nginx: first paint ${first} ms, largest ${largest} ms, prompt ${prompt} ms (median of 7)`);
 nginx.close();
 await chrome.close();

@@ -20,8 +20,16 @@
           ? "Ta gra potrzebuje WebAssembly, które ta przeglądarka ma wyłączone, zwykle przez tryb blokady " +
             "(Lockdown Mode) na iPhonie, iPadzie lub Macu: można z niego wyłączyć tę stronę."
           : null;
-    if (missing !== null) {
-        document.documentElement.setAttribute("data-unsupported", "");
-        document.getElementById("status").textContent = missing;
+    var status = document.getElementById("status");
+    if (missing === null) {
+        status.textContent = "Wczytywanie gry…";
+        return;
     }
+    // No menu that cannot be answered: the page's opening goes.
+    var log = document.getElementById("log");
+    while (log.firstChild !== document.getElementById("prompt")) {
+        log.removeChild(log.firstChild);
+    }
+    document.documentElement.setAttribute("data-unsupported", "");
+    status.textContent = missing;
 })();

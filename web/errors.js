@@ -19,6 +19,8 @@ async function reportPageFailure(reason, url) {
     // However many files fail, the first decides for the whole load.
     loadingAgain ??= loadAgain(url);
     if (!(await loadingAgain)) {
+        // No menu that cannot be answered: the page's opening goes.
+        document.getElementById("log").replaceChildren(document.getElementById("prompt"));
         document.getElementById("status").textContent = `Błąd strony: ${reason}`;
     }
 }

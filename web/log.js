@@ -1,23 +1,45 @@
 // The log: what the game writes, laid out as a terminal shows it, with each
-// answer echoed where the player typed it.
-const log = document.getElementById("log");
-const prompt = document.getElementById("prompt");
+// answer echoed where the player typed it. The build lays out the game's
+// opening in the page with it too, under Node, where there is no page.
+const log = globalThis.document?.getElementById("log");
+const prompt = globalThis.document?.getElementById("prompt");
 
 // The log holds a block for each turn, the game's output up to and with the
 // player's answer, and thirty-two turns to a chapter, so that the browser lays
 // out only the newest turn however long the game. The field comes last, on the
-// newest turn's last line (see the style sheet). Each line the game writes is
-// a text of its own, and a separator is a rule.
+// newest turn's last line (see the style sheet). A separator is a rule.
 const turnsPerChapter = 32;
 const separator = /^-( -)+\n$/;
 let chapter = null;
 let turn = null;
 let lineStart = true;
 
-export function show(text, className) {
-    if (text === "") {
-        return;
-    }
+// Each line of a text with its class, if any: `className`, or a rule for a
+// separator at the start of a line, where the text `starts` at one.
+function lines(text, className, starts) {
+    return text.match(/[^\n]*\n|[^\n]+$/g).map((line) => {
+        const kind = className ?? (starts && separator.test(line) ? "rule" : undefined);
+        starts = line.endsWith("\n");
+        return [line, kind];
+    });
+}
+
+// A turn that begins with `text`, in markup, as a browser writes it.
+function markup(text) {
+    const escape = (line) => line.replace(/[&<>\u00a0]/g, (character) => `&${entities[character]};`);
+    const entities = { "&": "amp", "<": "lt", ">": "gt", "\u00a0": "nbsp" };
+    return lines(text, undefined, true)
+        .map(([line, kind]) => (kind === undefined ? escape(line) : `<span class="${kind}">${escape(line)}</span>`))
+        .join("");
+}
+
+// The game's opening, which the page holds from the start: its first chapter
+// and turn.
+export function opening(text) {
+    return `<div><div>${markup(text)}</div></div>`;
+}
+
+function append(text, className) {
     if (turn === null) {
         if (chapter === null || chapter.childElementCount === turnsPerChapter) {
             chapter = document.createElement("div");
@@ -26,26 +48,78 @@ export function show(text, className) {
         turn = document.createElement("div");
         chapter.append(turn);
     }
-    for (const line of text.match(/[^\n]*\n|[^\n]+$/g)) {
-        const kind = className ?? (lineStart && separator.test(line) ? "rule" : undefined);
+    for (const [line, kind] of lines(text, className, lineStart)) {
         turn.append(
             kind === undefined
                 ? document.createTextNode(line)
                 : Object.assign(document.createElement("span"), { className: kind, textContent: line }),
         );
-        lineStart = line.endsWith("\n");
+    }
+    lineStart = text.endsWith("\n");
+}
+
+// The opening in the page stands for the game's own, which is held until the
+// game first reads; answers typed meanwhile follow it. The log is busy until
+// then.
+let held = null;
+if (log !== undefined && log.firstElementChild !== prompt) {
+    chapter = log.firstElementChild;
+    turn = chapter.firstElementChild;
+    held = { turn, nodes: [...turn.childNodes], page: turn.innerHTML, written: [] };
+    lineStart = turn.textContent.endsWith("\n");
+    log.setAttribute("aria-busy", "true");
+}
+
+// What the game writes.
+export function show(text, className) {
+    if (text === "") {
+        return;
+    }
+    if (held === null) {
+        append(text, className);
+        return;
+    }
+    held.written.push([text, className]);
+}
+
+// The game reads, or ends, so what it has written is all of its opening. If
+// that is not what the page holds, it takes the page's place, whole, before
+// any answer typed meanwhile.
+export function settle() {
+    if (held === null) {
+        return;
+    }
+    const { turn: opened, nodes, page, written } = held;
+    held = null;
+    log.removeAttribute("aria-busy");
+    const text = written.map(([text]) => text).join("");
+    if (written.every(([, className]) => className === undefined) && markup(text) === page) {
+        return;
+    }
+    const [current, starts] = [turn, lineStart];
+    const typed = [...opened.childNodes].filter((node) => !nodes.includes(node));
+    opened.replaceChildren();
+    [turn, lineStart] = [opened, true];
+    for (const [text, className] of written) {
+        append(text, className);
+    }
+    opened.append(...typed);
+    if (current !== opened) {
+        [turn, lineStart] = [current, starts];
     }
 }
 
 export function clear() {
     log.replaceChildren(prompt);
-    chapter = turn = null;
+    log.removeAttribute("aria-busy");
+    chapter = turn = held = null;
     lineStart = true;
 }
 
-// What follows the player's answer begins the next turn.
+// What the page echoes of the player's answer; what follows it begins the
+// next turn.
 export function echo(text) {
-    show(text, "echo");
+    append(text, "echo");
     turn = null;
 }
 

@@ -1,6 +1,6 @@
 // The page's console: joins the log, the game's run, the saved game and the
 // offline copy, and owns the page's controls.
-import { clear, echo, quiet, show, speak } from "./log.js";
+import { clear, echo, quiet, settle, show, speak } from "./log.js";
 import { Keyboard, load, play } from "./run.js";
 import { AnotherGame, SavedGame } from "./saved-game.js";
 import { updateOfflineCopy } from "./offline-copy.js";
@@ -55,8 +55,11 @@ function write(bytes, text, className) {
     show(text, className);
 }
 
+// The game reads: once it has written its opening, and at every prompt, where
+// a saved game gives its next answer when nothing is unread.
 function reading() {
-    const line = saved.next();
+    settle();
+    const line = keyboard.empty ? saved.next() : undefined;
     if (line !== undefined) {
         give(line);
     }
@@ -87,6 +90,8 @@ async function round(game) {
             ending = `${ending.replace(/\.?$/, ".")} Zapisana gra wróci po ponownym wczytaniu strony.`;
         }
     }
+    // What the game wrote before it ended stands, had it never read.
+    settle();
     answer.disabled = send.disabled = true;
     tell(ending);
     again.hidden = false;

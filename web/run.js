@@ -73,8 +73,8 @@ export async function load() {
 
 // Plays one run of the `game` that `load` gave, reading `keyboard` and
 // writing to `output` and `error`, and gives its exit status. Each time the
-// game reads with nothing unread, `reading` may send it something; with
-// still nothing, it calls `waiting` and waits for the player.
+// game reads, `reading` may send it something; with nothing unread, it calls
+// `waiting` and waits for the player.
 export async function play({ module, instantiate }, keyboard, { output, error, reading, waiting }) {
     const wasi = new WASI([], [], [keyboard, new Screen(output), new Screen(error)]);
     const { fd_read } = wasi.wasiImport;
@@ -82,7 +82,7 @@ export async function play({ module, instantiate }, keyboard, { output, error, r
         wasi_snapshot_preview1: {
             ...wasi.wasiImport,
             fd_read(fd, ...rest) {
-                if (fd === 0 && keyboard.empty) {
+                if (fd === 0) {
                     reading();
                 }
                 if (fd !== 0 || !keyboard.empty) {

@@ -64,20 +64,24 @@ function noProblems(page, name, allowed = null) {
 // the network for its files, where only the new version's are (Firefox often,
 // Chromium rarely); the page then loads again, wholly the new version, and
 // what it was still asking for is cut short, as it is for a page reloaded
-// while it loads: its scripts, style sheet and module, or its icons. (Whether
-// every load is styled, `loaded` checks.)
+// while it loads: its scripts, style sheet and module, or its icons, some
+// of them by the worker that was in charge. (Whether every load is styled,
+// `loaded` checks.)
 const takenOverWhileLoading = new RegExp(
     "^(HTTP 404: \\S+\\.[0-9a-f]{16}\\.\\w+|failed: \\S+(\\.[0-9a-f]{16}\\.\\w+|/vendor/\\S+|/icon\\.svg|/apple-touch-icon\\.png|/manifest\\.webmanifest)|" +
-        "console: Failed to load resource: .* 404 \\(Not Found\\))$",
+        "console: Failed to load resource: (.* 404 \\(Not Found\\)|net::ERR_FAILED))$",
 );
 
 const shown = (page) => page.evaluate(() => document.getElementById("log").textContent);
 
-// Waits until the game has shown its `count`th prompt and waits at it.
+// Waits until the game has shown its `count`th prompt and waits at it: the
+// page's opening shows the first before the game runs, and the log is busy
+// until the game reads.
 function prompt(page, count) {
     return page.waitFor((count) => {
-        const text = document.getElementById("log").textContent;
-        return text.split("Wpisz numer: ").length > count && /Wpisz numer: \n?$/.test(text);
+        const log = document.getElementById("log");
+        const text = log.textContent;
+        return text.split("Wpisz numer: ").length > count && /Wpisz numer: \n?$/.test(text) && !log.hasAttribute("aria-busy");
     }, count);
 }
 
@@ -87,12 +91,13 @@ function fieldPlace(page) {
         const texts = document.createTreeWalker(document.getElementById("log"), NodeFilter.SHOW_TEXT);
         let prompt;
         while (texts.nextNode()) {
-            prompt = texts.currentNode.data.startsWith("Wpisz numer: ") ? texts.currentNode : prompt;
+            prompt = texts.currentNode.data.includes("Wpisz numer: ") ? texts.currentNode : prompt;
         }
         const range = document.createRange();
-        range.setStart(prompt, 0);
-        range.setEnd(prompt, "Wpisz numer: ".length);
-        const text = range.getBoundingClientRect();
+        range.setStart(prompt, prompt.data.lastIndexOf("Wpisz numer: "));
+        range.setEnd(prompt, prompt.data.lastIndexOf("Wpisz numer: ") + "Wpisz numer: ".length);
+        // WebKit may give the line break before it a box of its own.
+        const text = [...range.getClientRects()].at(-1);
         const field = document.getElementById("answer").getBoundingClientRect();
         if (field.top >= text.bottom) {
             return "below the prompt";
@@ -135,14 +140,15 @@ test("each ending plays as the module does, a word and wrong numbers in a fight 
     }
 });
 
-test("answers sent while the game loads are kept, in order, and echoed at once", async () => {
+test("the page shows the game's opening before the game runs; answers sent meanwhile are kept, in order, and echoed at once", async () => {
     let release;
     const page = await open({ held: new Promise((resolve) => (release = resolve)) });
     await page.waitFor(() => !document.getElementById("answer").disabled);
+    assert.deepEqual([await shown(page), await fieldPlace(page)], [await fresh(), "after the prompt"]);
     for (const text of ["1", "2", "0"]) {
         await answer(page, text);
     }
-    assert.equal(await shown(page), "1\n2\n0\n");
+    assert.equal(await shown(page), `${await fresh()}1\n2\n0\n`);
     release();
     assert.deepEqual(await ending(page), over);
     assert.equal(await shown(page), await view("typed_ahead"));
@@ -559,7 +565,8 @@ async function loaded(page) {
     await page.waitFor(
         () =>
             window.stale === undefined &&
-            (/Wpisz numer: \n?$/.test(document.getElementById("log").textContent) ||
+            ((/Wpisz numer: \n?$/.test(document.getElementById("log").textContent) &&
+                !document.getElementById("log").hasAttribute("aria-busy")) ||
                 document.getElementById("status").textContent.startsWith("Błąd strony")),
     );
     const { page: html = "old", module = "old", failed, styled } = await page.evaluate(() => ({
@@ -791,9 +798,10 @@ test("a page that cannot load its game or its script says so in words", async ()
         const shown = await page.evaluate(() => ({
             status: document.getElementById("status").textContent,
             fieldDisabled: document.getElementById("answer").disabled,
+            log: document.getElementById("log").textContent,
         }));
         assert.match(shown.status, words);
-        assert.ok(shown.fieldDisabled, missing);
+        assert.ok(shown.fieldDisabled && shown.log === "", missing);
     }
     // A failure while the game downloads: the game does not start behind it.
     let release;
@@ -871,7 +879,7 @@ test("a browser older than the page, or with WebAssembly switched off, is told s
         ["delete window.WebAssembly;", switchedOff],
     ]) {
         const page = await open({ ahead: missing });
-        await page.waitFor(() => document.getElementById("status").textContent !== "Wczytywanie gry…");
+        await page.waitFor(() => document.getElementById("status").textContent.startsWith("Ta gra"));
         await new Promise((settle) => setTimeout(settle, 200));
         const shown = await page.evaluate(() => [
             document.getElementById("status").textContent,
