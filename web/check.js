@@ -21,12 +21,14 @@
             "(Lockdown Mode) na iPhonie, iPadzie lub Macu: można z niego wyłączyć tę stronę."
           : null;
     var status = document.getElementById("status");
+    var log = document.getElementById("log");
     if (missing === null) {
+        // The opening is the page's until the game runs and reads.
+        log.setAttribute("aria-busy", "true");
         status.textContent = "Wczytywanie gry…";
         return;
     }
     // No menu that cannot be answered: the page's opening goes.
-    var log = document.getElementById("log");
     while (log.firstChild !== document.getElementById("prompt")) {
         log.removeChild(log.firstChild);
     }

@@ -20,7 +20,9 @@ async function reportPageFailure(reason, url) {
     loadingAgain ??= loadAgain(url);
     if (!(await loadingAgain)) {
         // No menu that cannot be answered: the page's opening goes.
-        document.getElementById("log").replaceChildren(document.getElementById("prompt"));
+        const log = document.getElementById("log");
+        log.replaceChildren(document.getElementById("prompt"));
+        log.removeAttribute("aria-busy");
         document.getElementById("status").textContent = `Błąd strony: ${reason}`;
     }
 }
@@ -91,10 +93,14 @@ addEventListener("unhandledrejection", (event) =>
     reportPageFailure(event.reason instanceof Error ? event.reason.message : event.reason, event.reason?.url),
 );
 
-// The style sheet has loaded or failed before this deferred script runs, and
-// so has its error event: a sheet with no rules tells.
-for (const link of document.querySelectorAll("link[rel=stylesheet]")) {
-    if (!link.sheet?.cssRules.length) {
-        reportFileFailure(link.href);
+// The style sheet may have failed before this script could listen, and
+// WebKit may not have given a sheet that loaded to its link yet when this
+// deferred script runs. Once the page has loaded, a sheet with no rules
+// tells; the game starts only then.
+addEventListener("load", () => {
+    for (const link of document.querySelectorAll("link[rel=stylesheet]")) {
+        if (!link.sheet?.cssRules.length) {
+            reportFileFailure(link.href);
+        }
     }
-}
+});

@@ -17,7 +17,7 @@ let lineStart = true;
 // Each line of a text with its class, if any: `className`, or a rule for a
 // separator at the start of a line, where the text `starts` at one.
 function lines(text, className, starts) {
-    return text.match(/[^\n]*\n|[^\n]+$/g).map((line) => {
+    return (text.match(/[^\n]*\n|[^\n]+$/g) ?? []).map((line) => {
         const kind = className ?? (starts && separator.test(line) ? "rule" : undefined);
         starts = line.endsWith("\n");
         return [line, kind];
@@ -60,14 +60,13 @@ function append(text, className) {
 
 // The opening in the page stands for the game's own, which is held until the
 // game first reads; answers typed meanwhile follow it. The log is busy until
-// then.
+// then (see check.js).
 let held = null;
 if (log !== undefined && log.firstElementChild !== prompt) {
     chapter = log.firstElementChild;
     turn = chapter.firstElementChild;
     held = { turn, nodes: [...turn.childNodes], page: turn.innerHTML, written: [] };
     lineStart = turn.textContent.endsWith("\n");
-    log.setAttribute("aria-busy", "true");
 }
 
 // What the game writes.
@@ -86,12 +85,12 @@ export function show(text, className) {
 // that is not what the page holds, it takes the page's place, whole, before
 // any answer typed meanwhile.
 export function settle() {
+    log.removeAttribute("aria-busy");
     if (held === null) {
         return;
     }
     const { turn: opened, nodes, page, written } = held;
     held = null;
-    log.removeAttribute("aria-busy");
     const text = written.map(([text]) => text).join("");
     if (written.every(([, className]) => className === undefined) && markup(text) === page) {
         return;

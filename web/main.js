@@ -127,6 +127,11 @@ document.getElementById("terminal").addEventListener("click", () => {
     }
 });
 
+// Once the page has loaded, after the error report has looked at it.
+const pageLoaded = new Promise((resolve) =>
+    document.readyState === "complete" ? resolve() : addEventListener("load", resolve, { once: true }),
+);
+
 async function start() {
     saved = telling(SavedGame.restore());
     if (saved.replaying) {
@@ -135,6 +140,7 @@ async function start() {
     }
     takeAnswers();
     const game = await load();
+    await pageLoaded;
     // Nor does the game start behind a failure reported while it loaded.
     if (document.documentElement.dataset.failed !== undefined) {
         return;

@@ -50,10 +50,18 @@ async function open({ viewport, held = null, missing = null, ahead = null, serve
     return using.open(site.url, viewport);
 }
 
+// The browser asks for the icons once the page has loaded, so a page that
+// is reloaded at its prompt may cut them short (Firefox tells its worker's
+// part in that as an error of the page).
+const iconsCutShort = new RegExp(
+    "^(failed: \\S+/(icon\\.svg|apple-touch-icon\\.png)|" +
+        "page error: Failed to load ‘’\\. A ServiceWorker intercepted the request and encountered an unexpected error\\.)$",
+);
+
 function noProblems(page, name, allowed = null) {
     if (page.problems !== null) {
         assert.deepEqual(
-            page.problems.filter((problem) => !allowed?.test(problem)),
+            page.problems.filter((problem) => !allowed?.test(problem) && !iconsCutShort.test(problem)),
             [],
             name,
         );
