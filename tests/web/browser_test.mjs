@@ -14,11 +14,14 @@ import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { after, before, test } from "node:test";
+import { after, before, test as nodeTest } from "node:test";
 import { launch } from "./browsers.mjs";
 import { serveNginx, serveSite } from "./site_server.mjs";
 
 const [engine, executable, siteDir, stageDir, nodeModules, cmake, layOut, nginx] = process.argv.slice(2);
+// SCENARIO, where it is set, keeps the scenarios whose name it matches.
+const chosen = new RegExp(process.env.SCENARIO ?? "");
+const test = (name, ...rest) => nodeTest(name, ...(chosen.test(name) ? rest : [{ skip: "SCENARIO" }, () => {}]));
 const views = new URL("views/", import.meta.url);
 const readLines = async (url) => (await readFile(url, "utf8")).split("\n").slice(0, -1);
 const transcript = (name) => readLines(new URL(`transcripts/${name}.in`, import.meta.url));
@@ -773,11 +776,23 @@ test("a page under the worker that waited to be asked moves to the new version o
     noProblems(page, undefined, takenOverWhileLoading);
 });
 
-test("Chromium finds the site installable", { skip: engine !== "chrome" }, async () => {
+test("Chromium finds the site installable, with a picture of the game for each form", { skip: engine !== "chrome" }, async () => {
     const page = await open({ viewport: { incognito: false } });
     await prompt(page, 1);
     const devtools = await page.page.createCDPSession();
     assert.deepEqual((await devtools.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+    const { errors, data } = await devtools.send("Page.getAppManifest");
+    const screenshots = await page.evaluate(
+        (screenshots) =>
+            Promise.all(
+                screenshots.map(async ({ src, sizes, form_factor: form }) => {
+                    const image = await createImageBitmap(await (await fetch(src)).blob());
+                    return [form, sizes === `${image.width}x${image.height}`];
+                }),
+            ),
+        JSON.parse(data).screenshots,
+    );
+    assert.deepEqual([errors, screenshots], [[], [["narrow", true], ["wide", true]]]);
     noProblems(page);
 });
 

@@ -51,11 +51,15 @@ for (const folder of ["/", "/moon-survival/"]) {
                         response.headers.get(name),
                     ]),
                 );
+                // Its validators: an ETag only where it may be answered "not
+                // modified", and a Last-Modified, which nginx always sends.
+                headers.validators = ["etag", "last-modified"].filter((name) => response.headers.has(name));
                 const expected = {
                     "content-type": type,
                     "content-encoding": encoding,
                     "cache-control": cache,
                     ...security,
+                    validators: cache === year ? ["etag", "last-modified"] : ["last-modified"],
                 };
                 // Only what never changes may be answered "not modified".
                 const revalidated = await fetch(site.url + path, {
