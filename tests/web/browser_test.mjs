@@ -861,7 +861,8 @@ test("a file that went around the worker loads again, once; files that the worke
         site.serving.missing = { test: (path) => /^\/main\./.test(path) && failures-- > 0 };
         await page.reload();
         await prompt(page, 1);
-        assert.deepEqual([failures, await status(page)], [-1, ""], `load ${time}`);
+        // Firefox may take the file from its own cache the second time.
+        assert.deepEqual([failures < 1, await status(page)], [true, ""], `load ${time}`);
     }
     for (const [files, name] of [
         ["script[type=module]", /main\.[0-9a-f]{16}\.js/],

@@ -55,7 +55,11 @@ export async function serveSite(site) {
             body = String(body).replace("<head>", '<head>\n<script src="/ahead.js"></script>');
         }
         const type = serving.mistyped?.test(path) ? undefined : types[extname(path)];
-        response.writeHead(body ? 200 : 404, { "content-type": type ?? "text/plain" });
+        // A missing file is never kept, as the site's hosts send it.
+        response.writeHead(body ? 200 : 404, {
+            "content-type": type ?? "text/plain",
+            ...(body ? {} : { "cache-control": "no-store" }),
+        });
         response.end(body);
     });
     await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
