@@ -486,6 +486,9 @@ test("each folder of a site keeps its own game, a page deletes only its own, and
     await play(page, ["2"], { from: 1 });
     await prompt(page, 3);
     const kept = await stored(page);
+    // Storage reaches another page a moment later (in WebKit, another
+    // process), sooner than any person turns to it.
+    await stale.waitFor((value) => Object.values(localStorage).includes(value), kept[0][1]);
     await play(stale, ["0"], { from: 1 });
     await ending(stale);
     assert.deepEqual(await stored(page), kept);
