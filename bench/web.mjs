@@ -45,7 +45,7 @@ for (const file of files) {
         module = `${bytes.length} bytes, ${gzipped} gzipped`;
     }
 }
-console.log(`site, gzipped:        ${kib(played)} to play, and ${kib(icons)} of icons to install`);
+console.log(`site, gzipped:        ${kib(played)} to play, and ${kib(icons)} of icons and pictures to install`);
 console.log(`the game's module:    ${module}`);
 
 const server = await serveSite(site);
