@@ -24,6 +24,20 @@ import { freePort } from "./site_server.mjs";
 
 const timeout = 10000;
 
+// Reloads a page, and returns once the page that answers is the new one: a
+// driver may return sooner, while the old page is still there.
+async function reloaded(evaluate, reload) {
+    await evaluate(() => (window.reloading = true));
+    await reload();
+    const deadline = Date.now() + timeout;
+    while ((await evaluate(() => window.reloading).catch(() => true)) === true) {
+        if (Date.now() > deadline) {
+            throw new Error("the page did not load again");
+        }
+        await new Promise((wait) => setTimeout(wait, 20));
+    }
+}
+
 export async function launch(engine, executable, nodeModules, { font } = {}) {
     const require = createRequire(join(resolve(nodeModules), "/"));
     return engine === "webkit"
@@ -83,11 +97,12 @@ async function launchPuppeteer(puppeteer, engine, executablePath, env = process.
             page,
             problems,
             evaluate: (fn, ...args) => page.evaluate(fn, ...args),
-            waitFor: (fn, ...args) => page.waitForFunction(fn, {}, ...args),
+            // Polled on a timer: a page behind another has no animation frames.
+            waitFor: (fn, ...args) => page.waitForFunction(fn, { polling: 20 }, ...args),
             type: (text) => page.type("#answer", text),
             enter: () => page.keyboard.press("Enter"),
             click: (selector) => page.click(selector),
-            reload: () => page.reload(),
+            reload: () => reloaded(page.evaluate.bind(page), () => page.reload()),
             another: (path = "") => open(new URL(path, url).href, { width, height }),
             close: () => page.close(),
         };
@@ -164,7 +179,7 @@ async function launchWebDriver({ Capabilities, Key, WebDriver, until }, { Execut
             type: act(async (text) => text && driver.findElement({ id: "answer" }).sendKeys(text)),
             enter: act(() => driver.actions().sendKeys(Key.ENTER).perform()),
             click: act(async (selector) => driver.findElement({ css: selector }).click()),
-            reload: act(() => driver.navigate().refresh()),
+            reload: () => reloaded(evaluate, act(() => driver.navigate().refresh())),
             another: async (path = "") => {
                 // From this page's window: the driver's may have closed.
                 await driver.switchTo().window(window);
