@@ -118,6 +118,7 @@ void Game::search_resources()
         player.add_metal(depositMetalGain);
         break;
     case alien:
+    default:
         std::cout << "Natrafiles na kosmite, musisz z nim walczyc" << std::endl;
         start_combat();
         break;
