@@ -6,7 +6,7 @@ Entity::Entity(std::string entityName) : name(std::move(entityName))
 {
 }
 
-std::string Entity::get_name() const
+const std::string& Entity::get_name() const
 {
     return name;
 }

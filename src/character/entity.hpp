@@ -10,7 +10,7 @@ public:
 
     explicit Entity(std::string entityName);
 
-    [[nodiscard]] std::string get_name() const;
+    [[nodiscard]] const std::string& get_name() const;
     [[nodiscard]] int get_health() const;
     [[nodiscard]] int get_max_health() const;
     [[nodiscard]] int get_damage() const;
