@@ -23,7 +23,10 @@ async function reportPageFailure(reason, url) {
         const log = document.getElementById("log");
         log.replaceChildren(document.getElementById("prompt"));
         log.removeAttribute("aria-busy");
-        document.getElementById("status").textContent = `Błąd strony: ${reason}`;
+        const failure = `Błąd strony: ${reason}`;
+        document.getElementById("status").textContent = gameSaved()
+            ? `${failure.replace(/\.?$/, ".")} Zapisana gra wróci po ponownym wczytaniu strony.`
+            : failure;
     }
 }
 
@@ -69,6 +72,18 @@ new MutationObserver((changes, observer) => {
         }
     }
 }).observe(document.getElementById("terminal"), { attributeFilter: ["data-game"] });
+
+// Whether this folder has a game saved, which the next load brings back: the
+// saved game keeps each under the key "moon-survival FOLDER", or that and a
+// space and its own name.
+function gameSaved() {
+    const folder = `moon-survival ${new URL(".", location.href).pathname}`;
+    try {
+        return Object.keys(localStorage).some((key) => key === folder || key.startsWith(`${folder} `));
+    } catch {
+        return false;
+    }
+}
 
 function reportFileFailure(url) {
     reportPageFailure(`nie udało się wczytać ${url}`, url);

@@ -10,6 +10,7 @@ const answer = document.getElementById("answer");
 const send = document.getElementById("send");
 const status = document.getElementById("status");
 const again = document.getElementById("again");
+const resume = document.getElementById("resume");
 
 // The game in progress: its standard input, where answers sent while the
 // module loads wait for its first read, echoed at once; its saved game, whose
@@ -20,11 +21,25 @@ let keyboard = new Keyboard();
 let saved = new SavedGame();
 let resuming = false;
 
-// A saved game that tells the player once if the browser refuses to save it,
-// or storage is full: the game plays on.
+// The status line: what was said last, and after it, for as long as the
+// browser refuses to save the game or storage is full, that the game plays
+// on unsaved.
+let said = status.textContent;
+let unsaved = "";
+
+function say(message) {
+    said = message;
+    status.textContent = [said, unsaved].filter(Boolean).join(" ");
+}
+
 function telling(game) {
     game.addEventListener("unsaved", () => {
-        status.textContent = "Gra nie jest już zapisywana na tym urządzeniu, ale toczy się dalej.";
+        unsaved = "Gra nie jest już zapisywana na tym urządzeniu, ale toczy się dalej.";
+        say(said);
+    });
+    game.addEventListener("saved", () => {
+        unsaved = "";
+        say(said);
     });
     return game;
 }
@@ -36,7 +51,7 @@ function give(line) {
 
 function tell(message) {
     resuming = false;
-    status.textContent = message;
+    say(message);
     speak();
 }
 
@@ -75,11 +90,10 @@ async function round(game) {
             waiting,
         });
         saved.ended();
-        SavedGame.forget();
         ending = code === 0 ? "Gra zakończona." : `Gra zakończona z kodem wyjścia ${code}.`;
     } catch (error) {
         if (error instanceof AnotherGame) {
-            SavedGame.forget();
+            saved.forget();
             newGame(game);
             tell("Przerwanej gry nie udało się przenieść do tej wersji, więc zaczyna się nowa gra.");
             return;
@@ -87,7 +101,8 @@ async function round(game) {
         // Not the game's own end, so its saved game stays for the next load.
         ending = `Gra przerwana przez błąd: ${error.message}`;
         if (saved.kept) {
-            ending = `${ending.replace(/\.?$/, ".")} Zapisana gra wróci po ponownym wczytaniu strony.`;
+            ending = keptAfter(ending);
+            resume.hidden = false;
         }
     }
     // What the game wrote before it ended stands, had it never read.
@@ -95,7 +110,12 @@ async function round(game) {
     answer.disabled = send.disabled = true;
     tell(ending);
     again.hidden = false;
-    again.focus();
+    // Enter brings back a game that an error kept; a new one is a choice.
+    (resume.hidden ? again : resume).focus();
+}
+
+function keptAfter(failure) {
+    return `${failure.replace(/\.?$/, ".")} Zapisana gra wróci po ponownym wczytaniu strony.`;
 }
 
 function takeAnswers() {
@@ -135,10 +155,13 @@ const pageLoaded = new Promise((resolve) =>
 async function start() {
     saved = telling(SavedGame.restore());
     if (saved.replaying) {
+        // The page's opening is a fresh game's, which this is not.
         resuming = true;
+        clear();
         quiet();
     }
     takeAnswers();
+    // A failure to load is left to the page's error report.
     const game = await load();
     await pageLoaded;
     // Nor does the game start behind a failure reported while it loaded.
@@ -146,11 +169,12 @@ async function start() {
         return;
     }
     again.addEventListener("click", () => {
-        again.hidden = true;
-        status.textContent = "";
+        again.hidden = resume.hidden = true;
+        say("");
         newGame(game);
     });
-    status.textContent = "";
+    resume.addEventListener("click", () => location.reload());
+    say("");
     document.getElementById("terminal").dataset.game = "running";
     round(game);
     updateOfflineCopy();

@@ -427,14 +427,17 @@ test("a saved game the page cannot read, or that plays another game, gives a fre
             unreadable,
         );
     }
+    // The older releases kept one game under the folder's own key, the first
+    // unchecked; a load writes nothing, so it stays as it was until answered.
+    const older = key.replace(/ \w+$/, "");
     const unchecked = JSON.stringify({ format: "moon-survival answers 1", answers: game.answers });
-    for (const [saved, shows, keeps] of [
-        [JSON.stringify({ ...game, digest: "0123456789abcdef" }), [await fresh(), notCarried], []],
+    for (const [at, saved, shows, keeps] of [
+        [key, JSON.stringify({ ...game, digest: "0123456789abcdef" }), [await fresh(), notCarried], []],
         // Its answers end the game before they reach the check.
-        [JSON.stringify({ ...game, answers: ["0", "1"], checked: 2 }), [await fresh(), notCarried], []],
-        [unchecked, [played, resumed], [[key, value]]],
+        [key, JSON.stringify({ ...game, answers: ["0", "1"], checked: 2 }), [await fresh(), notCarried], []],
+        [older, unchecked, [played, resumed], [[older, unchecked]]],
     ]) {
-        await page.evaluate((key, value) => localStorage.setItem(key, value), key, saved);
+        await page.evaluate((key, value) => localStorage.setItem(key, value), at, saved);
         await page.reload();
         await prompt(page, 1 + keeps.length);
         assert.deepEqual([await shown(page), await status(page), await stored(page)], [...shows, keeps], saved);
@@ -453,8 +456,9 @@ test("answers sent while a saved game loads go after its own; an error keeps the
     await loading.evaluate((key, value) => localStorage.setItem(key, value), ...game);
     const page = await reopen(loading);
     await page.waitFor(() => !document.getElementById("answer").disabled);
-    // A screen reader is not to hear the game that comes back as new text.
-    assert.equal(await page.evaluate(() => document.getElementById("log").getAttribute("aria-live")), "off");
+    // A screen reader is not to hear the game that comes back as new text,
+    // and no fresh game's prompt stands over the field meanwhile.
+    assert.deepEqual(await page.evaluate(() => [document.getElementById("log").getAttribute("aria-live"), document.getElementById("log").textContent]), ["off", ""]);
     for (const text of answers.slice(2)) {
         await answer(page, text);
     }
@@ -465,33 +469,38 @@ test("answers sent while a saved game loads go after its own; an error keeps the
         };
     });
     release();
-    await ending(page);
-    const kept = (await stored(page)).map(([, value]) => JSON.parse(value).answers);
     const told = "Gra przerwana przez błąd: Out of memory. Zapisana gra wróci po ponownym wczytaniu strony.";
-    assert.deepEqual([await status(page), kept], [told, [answers]]);
-    await page.reload();
+    const shows = await ending(page);
+    const kept = (await stored(page)).map(([, value]) => JSON.parse(value).answers);
+    assert.deepEqual([shows, kept], [{ ...over, status: told, focus: "resume" }, [answers]]);
+    // Enter, on the button at hand, brings the kept game back.
+    await page.reload(page.enter);
     assert.deepEqual(await ending(page), over);
     assert.equal(await shown(page), await view("lost_fight"));
     noProblems(page);
 });
 
-test("each folder of a site keeps its own game, a page deletes only its own, and a failed write keeps none and says so", async () => {
+test("each folder of a site keeps its own game, two pages play one game, and a failed write keeps the game as it was and says so while it fails", async () => {
     const page = await open();
     await play(page, ["1"]);
     await prompt(page, 2);
-    // A page left open behind the one that answered last ends its own game,
-    // and leaves the other's saved.
+    // Two pages of one game: a page left open behind the one that answered
+    // last ends the game for both, and an answer in the other saves it again.
     const stale = await page.another();
     await prompt(stale, 2);
     await play(page, ["2"], { from: 1 });
     await prompt(page, 3);
-    const kept = await stored(page);
+    const [[key]] = await stored(page);
     // Storage reaches another page a moment later (in WebKit, another
     // process), sooner than any person turns to it.
-    await stale.waitFor((value) => Object.values(localStorage).includes(value), kept[0][1]);
+    await stale.waitFor((key) => JSON.parse(localStorage.getItem(key)).answers.length === 2, key);
     await play(stale, ["0"], { from: 1 });
     await ending(stale);
-    assert.deepEqual(await stored(page), kept);
+    assert.deepEqual(await stored(page), []);
+    await play(page, ["1"], { from: 2 });
+    await prompt(page, 4);
+    const answers = async (page) => (await stored(page)).map(([key, value]) => [key, JSON.parse(value).answers]);
+    assert.deepEqual(await answers(page), [[key, ["1", "2", "1"]]]);
     await stale.close();
     const elsewhere = await page.another("elsewhere/");
     await prompt(elsewhere, 1);
@@ -506,18 +515,21 @@ test("each folder of a site keeps its own game, a page deletes only its own, and
     assert.equal(await update(page), "activated");
     const after = await copies(page);
     assert.ok(before.every((name) => after.includes(name)), after);
-    // Full storage: the game plays on, and the older game saved cannot come back.
+    // Full storage: the game plays on, saved as it was, and says so for as
+    // long as writes fail; each answer tries again.
     await page.evaluate(() => {
+        window.setItem = Storage.prototype.setItem;
         Storage.prototype.setItem = () => {
             throw new DOMException("full", "QuotaExceededError");
         };
     });
-    await play(page, ["1"], { from: 2 });
-    await prompt(page, 4);
-    assert.deepEqual([await stored(page), await status(page)], [[], unsaved]);
-    await page.reload();
-    await prompt(page, 1);
-    assert.deepEqual([await shown(page), await status(page)], [await fresh(), ""]);
+    await play(page, ["1", "1"], { from: 3 });
+    await prompt(page, 6);
+    assert.deepEqual([await answers(page), await status(page)], [[[key, ["1", "2", "1"]]], unsaved]);
+    await page.evaluate(() => (Storage.prototype.setItem = window.setItem));
+    await play(page, ["1"], { from: 5 });
+    await prompt(page, 7);
+    assert.deepEqual([await answers(page), await status(page)], [[[key, ["1", "2", "1", "1", "1", "1"]]], ""]);
     noProblems(page);
 });
 
@@ -816,18 +828,28 @@ test("the page's policy refuses inline script", async () => {
 
 test("a page that cannot load its game or its script says so in words", async () => {
     for (const [missing, words] of [
-        [/\.wasm$/, /^Błąd strony: nie udało się pobrać gry \(HTTP 404\)$/],
-        [/^\/main\./, /^Błąd strony: nie udało się wczytać http:\S+\/main\.[0-9a-f]{16}\.js$/],
+        [/\.wasm$/, "^Błąd strony: nie udało się pobrać gry \\(HTTP 404\\)"],
+        [/^\/main\./, "^Błąd strony: nie udało się wczytać http:\\S+/main\\.[0-9a-f]{16}\\.js"],
     ]) {
         const page = await open({ missing });
-        await page.waitFor(() => document.getElementById("status").textContent.startsWith("Błąd"));
-        const shown = await page.evaluate(() => ({
-            status: document.getElementById("status").textContent,
-            fieldDisabled: document.getElementById("answer").disabled,
-            log: document.getElementById("log").textContent,
-        }));
-        assert.match(shown.status, words);
-        assert.ok(shown.fieldDisabled && shown.log === "", missing);
+        // A game saved in this folder stays, and the page says so.
+        for (const kept of [false, true]) {
+            if (kept) {
+                await page.evaluate(() => {
+                    const folder = `moon-survival ${new URL(".", location.href).pathname}`;
+                    localStorage.setItem(`${folder} kept`, JSON.stringify({ format: "moon-survival answers 3", answers: ["1"] }));
+                });
+                await page.reload();
+            }
+            await page.waitFor(() => document.getElementById("status").textContent.startsWith("Błąd"));
+            const shown = await page.evaluate(() => ({
+                status: document.getElementById("status").textContent,
+                fieldDisabled: document.getElementById("answer").disabled,
+                log: document.getElementById("log").textContent,
+            }));
+            assert.match(shown.status, new RegExp(`${words}${kept ? "\\. Zapisana gra wróci po ponownym wczytaniu strony\\." : ""}$`));
+            assert.ok(shown.fieldDisabled && shown.log === "", missing);
+        }
     }
     // A failure while the game downloads: the game does not start behind it.
     let release;

@@ -8,7 +8,8 @@
 // WebKitWebDriver on the PATH starts. Chromium and Firefox may be given
 // another monospace font for the system's. A page evaluates a function of its
 // arguments in the page, waits until one gives a true value, types into the
-// answer field, presses Enter, clicks, reloads, opens another page of the
+// answer field, presses Enter, clicks, reloads (or has the page reload, as
+// the key or click given makes it), opens another page of the
 // same address, or of one relative to it, beside it (as a second tab would),
 // closes, and, under puppeteer, notes every problem it meets: an error, a
 // failed request or a request to another origin. WebDriver cannot see those,
@@ -102,7 +103,7 @@ async function launchPuppeteer(puppeteer, engine, executablePath, env = process.
             type: (text) => page.type("#answer", text),
             enter: () => page.keyboard.press("Enter"),
             click: (selector) => page.click(selector),
-            reload: () => reloaded(page.evaluate.bind(page), () => page.reload()),
+            reload: (by = () => page.reload()) => reloaded(page.evaluate.bind(page), by),
             another: (path = "") => open(new URL(path, url).href, { width, height }),
             close: () => page.close(),
         };
@@ -179,7 +180,7 @@ async function launchWebDriver({ Capabilities, Key, WebDriver, until }, { Execut
             type: act(async (text) => text && driver.findElement({ id: "answer" }).sendKeys(text)),
             enter: act(() => driver.actions().sendKeys(Key.ENTER).perform()),
             click: act(async (selector) => driver.findElement({ css: selector }).click()),
-            reload: () => reloaded(evaluate, act(() => driver.navigate().refresh())),
+            reload: (by = act(() => driver.navigate().refresh())) => reloaded(evaluate, by),
             another: async (path = "") => {
                 // From this page's window: the driver's may have closed.
                 await driver.switchTo().window(window);
