@@ -5,6 +5,18 @@
 // WebAssembly, which a current browser may have switched off.
 "use strict";
 
+// Empties the log, the page's opening and what was typed after it, for a game
+// that does not start or a new one, and leaves it neither busy nor quiet. The
+// page's error report and its log clear it so too.
+function clearLog() {
+    var log = document.getElementById("log");
+    while (log.firstChild !== document.getElementById("prompt")) {
+        log.removeChild(log.firstChild);
+    }
+    log.removeAttribute("aria-busy");
+    log.removeAttribute("aria-live");
+}
+
 (function () {
     var current =
         "noModule" in document.createElement("script") &&
@@ -28,10 +40,8 @@
         status.textContent = "Wczytywanie gry…";
         return;
     }
-    // No menu that cannot be answered: the page's opening goes.
-    while (log.firstChild !== document.getElementById("prompt")) {
-        log.removeChild(log.firstChild);
-    }
+    // No menu that cannot be answered.
+    clearLog();
     document.documentElement.setAttribute("data-unsupported", "");
     status.textContent = missing;
 })();

@@ -19,10 +19,8 @@ async function reportPageFailure(reason, url) {
     // However many files fail, the first decides for the whole load.
     loadingAgain ??= loadAgain(url);
     if (!(await loadingAgain)) {
-        // No menu that cannot be answered: the page's opening goes.
-        const log = document.getElementById("log");
-        log.replaceChildren(document.getElementById("prompt"));
-        log.removeAttribute("aria-busy");
+        // No menu that cannot be answered (see check.js).
+        clearLog();
         const failure = `Błąd strony: ${reason}`;
         document.getElementById("status").textContent = gameSaved()
             ? `${failure.replace(/\.?$/, ".")} Zapisana gra wróci po ponownym wczytaniu strony.`

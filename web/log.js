@@ -65,7 +65,7 @@ let held = null;
 if (log !== undefined && log.firstElementChild !== prompt) {
     chapter = log.firstElementChild;
     turn = chapter.firstElementChild;
-    held = { turn, nodes: [...turn.childNodes], page: turn.innerHTML, written: [] };
+    held = { turn, nodes: [...turn.childNodes], written: [] };
     lineStart = turn.textContent.endsWith("\n");
 }
 
@@ -81,20 +81,17 @@ export function show(text, className) {
     held.written.push([text, className]);
 }
 
-// The game reads, or ends, so what it has written is all of its opening. If
-// that is not what the page holds, it takes the page's place, whole, before
-// any answer typed meanwhile.
+// The game reads, or ends, so what it has written is all of its opening. It
+// takes the page's place, whole, before any answer typed meanwhile: where the
+// two differ, as where they do not, since a screen reader hears only what a
+// live log is given, never what the page held from the start.
 export function settle() {
     log.removeAttribute("aria-busy");
     if (held === null) {
         return;
     }
-    const { turn: opened, nodes, page, written } = held;
+    const { turn: opened, nodes, written } = held;
     held = null;
-    const text = written.map(([text]) => text).join("");
-    if (written.every(([, className]) => className === undefined) && markup(text) === page) {
-        return;
-    }
     const [current, starts] = [turn, lineStart];
     const typed = [...opened.childNodes].filter((node) => !nodes.includes(node));
     opened.replaceChildren();
@@ -108,9 +105,9 @@ export function settle() {
     }
 }
 
+// A new log, which a screen reader hears from its first line (see check.js).
 export function clear() {
-    log.replaceChildren(prompt);
-    log.removeAttribute("aria-busy");
+    globalThis.clearLog();
     chapter = turn = held = null;
     lineStart = true;
 }

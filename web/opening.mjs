@@ -19,26 +19,22 @@ const failed = (reason) => {
 };
 
 const module = await WebAssembly.compile(await readFile(join(stage, "moon-survival.wasm")));
-const keyboard = new Keyboard();
 let written = "";
-let opened = null;
-try {
-    await play({ module, instantiate }, keyboard, {
+// The game's first wait: its opening is all written, and the game is left
+// paused there.
+const opened = await new Promise((resolve) => {
+    play({ module, instantiate }, new Keyboard(), {
         output: (bytes, text) => (written += text),
         error: (bytes, text) => failed(`the game wrote an error: ${text}`),
         reading: () => {},
-        // Its first wait: the opening is all written. Then the end of input
-        // ends the game.
-        waiting: () => {
-            opened ??= written;
-            setTimeout(() => keyboard.send(""));
-        },
-    });
-} catch (error) {
-    failed(`the game failed: ${error.message}`);
-}
-if (!opened) {
-    failed(opened === null ? "the game never waited for the player" : "the game wrote nothing before it waited");
+        waiting: () => resolve(written),
+    }).then(
+        () => failed("the game ended without waiting for the player"),
+        (error) => failed(`the game failed: ${error.message}`),
+    );
+});
+if (opened === "") {
+    failed("the game wrote nothing before it waited");
 }
 
 const marker = "<!-- the game's opening -->";
@@ -46,4 +42,6 @@ const html = await readFile(page, "utf8");
 if (!html.includes(marker)) {
     failed(`${page} has no ${marker}`);
 }
-await writeFile(output, html.replace(marker, opening(opened)));
+// As it is, whatever it holds: a replacement string would read `$&` and such.
+await writeFile(output, html.replace(marker, () => opening(opened)));
+process.exit(0);

@@ -140,6 +140,34 @@ async function ending(page) {
     }));
 }
 const over = { status: "Gra zakończona.", fieldDisabled: true, focus: "again" };
+const resumed = "Wznowiono przerwaną grę. Aby ją zakończyć, wpisz 0 w menu.";
+const notCarried = "Przerwanej gry nie udało się przenieść do tej wersji, więc zaczyna się nowa gra.";
+const unsaved = "Gra nie jest już zapisywana na tym urządzeniu, ale toczy się dalej.";
+const status = (page) => page.evaluate(() => document.getElementById("status").textContent);
+
+// From now on, what a screen reader hears of the log (each text added while
+// it is live and not busy) and each thing the status line says.
+const listen = (page) =>
+    page.evaluate(() => {
+        const [log, status] = ["log", "status"].map((id) => document.getElementById(id));
+        Object.assign(window, { heard: "", told: [] });
+        new MutationObserver((changes) => {
+            if (log.getAttribute("aria-live") !== "off" && !log.hasAttribute("aria-busy")) {
+                window.heard += changes.flatMap(({ addedNodes }) => [...addedNodes].map((node) => node.textContent)).join("");
+            }
+        }).observe(log, { childList: true, subtree: true });
+        new MutationObserver(() => window.told.push(status.textContent)).observe(status, { childList: true, characterData: true, subtree: true });
+    });
+const heard = (page) => page.evaluate(() => [window.heard, window.told]);
+// Storage refuses every write in the page, or takes them again.
+const fill = (page) =>
+    page.evaluate(() => {
+        window.setItem ??= Storage.prototype.setItem;
+        Storage.prototype.setItem = () => {
+            throw new DOMException("full", "QuotaExceededError");
+        };
+    });
+const free = (page) => page.evaluate(() => (Storage.prototype.setItem = window.setItem));
 
 test("each ending plays as the module does, a word and wrong numbers in a fight too", async () => {
     for (const name of ["quit", "lost_fight", "won_ship"]) {
@@ -156,13 +184,19 @@ test("the page shows the game's opening before the game runs; answers sent meanw
     const page = await open({ held: new Promise((resolve) => (release = resolve)) });
     await page.waitFor(() => !document.getElementById("answer").disabled);
     assert.deepEqual([await shown(page), await fieldPlace(page)], [await fresh(), "after the prompt"]);
+    // With storage full, which is told while it loads and stays told; a
+    // screen reader hears the opening once the game has it.
+    await fill(page);
+    await listen(page);
     for (const text of ["1", "2", "0"]) {
         await answer(page, text);
     }
-    assert.equal(await shown(page), `${await fresh()}1\n2\n0\n`);
+    assert.deepEqual([await shown(page), await status(page)], [`${await fresh()}1\n2\n0\n`, `Wczytywanie gry… ${unsaved}`]);
     release();
-    assert.deepEqual(await ending(page), over);
+    assert.deepEqual(await ending(page), { ...over, status: `${over.status} ${unsaved}` });
     assert.equal(await shown(page), await view("typed_ahead"));
+    const [log] = await heard(page);
+    assert.ok(log.startsWith(await fresh()), log);
     noProblems(page);
 });
 
@@ -334,10 +368,6 @@ async function openCopied() {
     return page;
 }
 
-const resumed = "Wznowiono przerwaną grę. Aby ją zakończyć, wpisz 0 w menu.";
-const notCarried = "Przerwanej gry nie udało się przenieść do tej wersji, więc zaczyna się nowa gra.";
-const unsaved = "Gra nie jest już zapisywana na tym urządzeniu, ale toczy się dalej.";
-const status = (page) => page.evaluate(() => document.getElementById("status").textContent);
 const fresh = async () => `${(await view("quit")).split("Wpisz numer: ")[0]}Wpisz numer: `;
 const stored = (page) => page.evaluate(() => Object.entries(localStorage));
 
@@ -515,21 +545,18 @@ test("each folder of a site keeps its own game, two pages play one game, and a f
     assert.equal(await update(page), "activated");
     const after = await copies(page);
     assert.ok(before.every((name) => after.includes(name)), after);
-    // Full storage: the game plays on, saved as it was, and says so for as
-    // long as writes fail; each answer tries again.
-    await page.evaluate(() => {
-        window.setItem = Storage.prototype.setItem;
-        Storage.prototype.setItem = () => {
-            throw new DOMException("full", "QuotaExceededError");
-        };
-    });
+    // Full storage: the game plays on, saved as it was, and says so once, for
+    // as long as writes fail; each answer tries again.
+    await fill(page);
+    await listen(page);
     await play(page, ["1", "1"], { from: 3 });
     await prompt(page, 6);
-    assert.deepEqual([await answers(page), await status(page)], [[[key, ["1", "2", "1"]]], unsaved]);
-    await page.evaluate(() => (Storage.prototype.setItem = window.setItem));
+    assert.deepEqual([await answers(page), (await heard(page))[1]], [[[key, ["1", "2", "1"]]], [unsaved]]);
+    await free(page);
     await play(page, ["1"], { from: 5 });
     await prompt(page, 7);
-    assert.deepEqual([await answers(page), await status(page)], [[[key, ["1", "2", "1", "1", "1", "1"]]], ""]);
+    const told = (await heard(page))[1];
+    assert.deepEqual([await answers(page), told], [[[key, ["1", "2", "1", "1", "1", "1"]]], [unsaved, ""]]);
     noProblems(page);
 });
 
@@ -756,10 +783,14 @@ test("a new version is taken up by the next load or the one after, never mixed w
         await answer(typing, "1");
         site.serving.site = served;
         const back = await reopen(typing);
+        await listen(back);
         release();
         await prompt(back, 1 + outcome[1].flat().length);
         const answers = (await stored(back)).map(([, value]) => JSON.parse(value).answers);
         assert.deepEqual([await status(back), answers], outcome);
+        // A screen reader hears the new game, not the one that came back.
+        const [log] = await heard(back);
+        assert.equal(log.startsWith(await fresh()), served === next, log);
         noProblems(back);
     }
 });
