@@ -698,13 +698,18 @@ test("a new version half uploaded, or sent with the wrong types, fails to downlo
     assert.equal(await version(page), "old");
     assert.equal(await update(page), "redundant");
     assert.deepEqual([await version(page), await copies(page)], ["old", old]);
-    // Whole, but with its own scripts and style sheet as text (nginx sends
-    // each its type).
+    // Whole, but with one kind of its files as text (nginx sends each its
+    // type): the page itself, its scripts, its style sheet or its module.
+    // Once the host sends the right types, the next load takes it up.
     if (!nginx) {
         site.serving.site = await newVersion("new");
-        site.serving.mistyped = /\.[0-9a-f]{16}\.(js|css)$/;
-        assert.equal(await update(page), "redundant");
-        assert.deepEqual([await version(page), await copies(page)], ["old", old]);
+        for (const mistyped of [/\/index\.html$/, /\.[0-9a-f]{16}\.js$/, /\.[0-9a-f]{16}\.css$/, /\.[0-9a-f]{16}\.wasm$/]) {
+            site.serving.mistyped = mistyped;
+            assert.equal(await update(page), "redundant", mistyped.source);
+            assert.deepEqual([await version(page), await copies(page)], ["old", old]);
+        }
+        site.serving.mistyped = null;
+        assert.deepEqual(await reloadUntil(page, "new"), ["old", "new"]);
     }
     noProblems(page);
 });
