@@ -205,6 +205,10 @@ test("the field follows the open prompt; an empty Enter echoes an empty line and
     await prompt(page, 1);
     const menu = await shown(page);
     assert.equal(await fieldPlace(page), "after the prompt");
+    // The field takes 200 characters at most.
+    await page.type("1".repeat(201));
+    assert.equal(await page.evaluate(() => document.getElementById("answer").value.length), 200);
+    await page.evaluate(() => (document.getElementById("answer").value = ""));
     await page.enter();
     await new Promise((wait) => setTimeout(wait, 100));
     assert.equal(await shown(page), `${menu}\n`);
@@ -862,12 +866,19 @@ test("the page's policy refuses inline script", async () => {
     assert.deepEqual(blocked, { ran: false, directive: "script-src-elem" });
 });
 
+// Throws once the error report is loaded, before the console's module runs.
+const beforeTheGame = `document.addEventListener("load", ({ target }) => {
+    if (target.src?.includes("/errors.")) throw new Error("before the game");
+}, true);`;
+
 test("a page that cannot load its game or its script says so in words", async () => {
-    for (const [missing, words] of [
-        [/\.wasm$/, "^Błąd strony: nie udało się pobrać gry \\(HTTP 404\\)"],
-        [/^\/main\./, "^Błąd strony: nie udało się wczytać http:\\S+/main\\.[0-9a-f]{16}\\.js"],
+    for (const [missing, ahead, words] of [
+        [/\.wasm$/, null, "^Błąd strony: nie udało się pobrać gry \\(HTTP 404\\)"],
+        [/^\/main\./, null, "^Błąd strony: nie udało się wczytać http:\\S+/main\\.[0-9a-f]{16}\\.js"],
+        // The field never opens on it, so nothing is typed there to be saved.
+        [null, beforeTheGame, "^Błąd strony: .*before the game"],
     ]) {
-        const page = await open({ missing });
+        const page = await open({ missing, ahead });
         // A game saved in this folder stays, and the page says so.
         for (const kept of [false, true]) {
             if (kept) {
@@ -905,6 +916,19 @@ test("a page that cannot load its game or its script says so in words", async ()
     ]);
     assert.match(shown[0], /^Błąd strony: /);
     assert.deepEqual(shown.slice(1), [true, false]);
+    // A game that fails before it first reads leaves no menu that cannot be
+    // answered, nor a log busy for good.
+    const failing = await open({ held: new Promise((resolve) => (release = resolve)) });
+    await failing.waitFor(() => !document.getElementById("answer").disabled);
+    await failing.evaluate(() => {
+        WebAssembly.instantiate = async () => {
+            throw new RangeError("Out of memory");
+        };
+    });
+    release();
+    const ended = await ending(failing);
+    const log = await failing.evaluate(() => [document.getElementById("log").textContent, document.getElementById("log").hasAttribute("aria-busy")]);
+    assert.deepEqual([ended, log], [{ ...over, status: "Gra przerwana przez błąd: Out of memory" }, ["", false]]);
 });
 
 test("a file that went around the worker loads again, once; files that the worker's own copy holds wrongly are reported", async () => {
