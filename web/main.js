@@ -29,7 +29,12 @@ let unsaved = "";
 
 function say(message) {
     said = message;
-    status.textContent = [said, unsaved].filter(Boolean).join(" ");
+    status.textContent = unsaved && said ? sentences(said, unsaved) : said || unsaved;
+}
+
+// Each ends with a full stop, where it has no stop of its own.
+function sentences(...texts) {
+    return texts.map((text) => text.replace(/[^.…]$/, "$&.")).join(" ");
 }
 
 function telling(game) {
@@ -101,7 +106,7 @@ async function round(game) {
         // Not the game's own end, so its saved game stays for the next load.
         ending = `Gra przerwana przez błąd: ${error.message}`;
         if (saved.kept) {
-            ending = keptAfter(ending);
+            ending = sentences(ending, "Zapisana gra wróci po ponownym wczytaniu strony.");
             resume.hidden = false;
         }
     }
@@ -112,10 +117,6 @@ async function round(game) {
     again.hidden = false;
     // Enter brings back a game that an error kept; a new one is a choice.
     (resume.hidden ? again : resume).focus();
-}
-
-function keptAfter(failure) {
-    return `${failure.replace(/\.?$/, ".")} Zapisana gra wróci po ponownym wczytaniu strony.`;
 }
 
 function takeAnswers() {

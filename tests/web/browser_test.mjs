@@ -535,6 +535,11 @@ test("each folder of a site keeps its own game, two pages play one game, and a f
     await prompt(page, 4);
     const answers = async (page) => (await stored(page)).map(([key, value]) => [key, JSON.parse(value).answers]);
     assert.deepEqual(await answers(page), [[key, ["1", "2", "1"]]]);
+    // A new game in the other page, answered and ended, leaves this one.
+    await stale.enter();
+    await play(stale, ["1", "0"]);
+    await ending(stale);
+    assert.deepEqual(await answers(page), [[key, ["1", "2", "1"]]]);
     await stale.close();
     const elsewhere = await page.another("elsewhere/");
     await prompt(elsewhere, 1);
@@ -561,6 +566,15 @@ test("each folder of a site keeps its own game, two pages play one game, and a f
     await prompt(page, 7);
     const told = (await heard(page))[1];
     assert.deepEqual([await answers(page), told], [[[key, ["1", "2", "1", "1", "1", "1"]]], [unsaved, ""]]);
+    // An error once a save has failed promises nothing, and says it failed.
+    await fill(page);
+    await page.evaluate(() => {
+        TextDecoder.prototype.decode = () => {
+            throw new Error("broken");
+        };
+    });
+    await play(page, ["1"], { from: 6 });
+    assert.deepEqual(await ending(page), { ...over, status: `Gra przerwana przez błąd: broken. ${unsaved}` });
     noProblems(page);
 });
 
