@@ -963,6 +963,29 @@ test("a file that went around the worker loads again, once; files that the worke
         // Firefox may take the file from its own cache the second time.
         assert.deepEqual([failures < 1, await status(page)], [true, ""], `load ${time}`);
     }
+    // Once for the player's load, whichever file: the style sheet, which the
+    // copy lacks too, failing in the load after, is reported.
+    await page.evaluate(async () => {
+        const { href } = document.querySelector("link[rel=stylesheet]");
+        const [copy] = await caches.keys();
+        await (await caches.open("spare")).put(href, await caches.match(href));
+        await (await caches.open(copy)).delete(href);
+    });
+    // The module script fails at its first request, the style sheet at its second.
+    const [asked, failsAt] = [{ main: 0, style: 0 }, { main: 1, style: 2 }];
+    site.serving.missing = {
+        test: (path) => {
+            const file = path.match(/^\/(main|style)\./)?.[1];
+            return file !== undefined && ++asked[file] === failsAt[file];
+        },
+    };
+    site.serving.uncached = /^\/style\./;
+    await page.reload();
+    await page.waitFor(() => document.getElementById("status").textContent.startsWith("Błąd strony"));
+    await page.evaluate(() => (window.shown = true));
+    await new Promise((settle) => setTimeout(settle, 1000));
+    assert.ok(await page.evaluate(() => window.shown));
+    assert.match(await status(page), /^Błąd strony: nie udało się wczytać \S+\/style\.[0-9a-f]{16}\.css$/);
     for (const [files, name] of [
         ["script[type=module]", /main\.[0-9a-f]{16}\.js/],
         ["link[rel=stylesheet]", /style\.[0-9a-f]{16}\.css/],

@@ -1,7 +1,8 @@
 // Serves a site folder on 127.0.0.1, on a port of the system's choosing. A page
 // may have the module held back until `serving.held` settles, the files
 // whose path matches `serving.missing` answered with 404, those that match
-// `serving.mistyped` sent as text/plain, or the script
+// `serving.mistyped` sent as text/plain, those that match `serving.uncached`
+// never kept by the browser, or the script
 // `serving.ahead` run ahead of its own; `serving.site` may change to another
 // folder. Beside the site, /frame.html?width=W&height=H shows it in a frame
 // of that size, and /elsewhere/ is another folder with the same site. Closing
@@ -31,7 +32,7 @@ const types = {
 };
 
 export async function serveSite(site) {
-    const serving = { site, held: null, missing: null, mistyped: null, ahead: null };
+    const serving = { site, held: null, missing: null, mistyped: null, uncached: null, ahead: null };
     const server = createServer(async (request, response) => {
         const url = new URL(request.url, "http://x");
         const path = url.pathname.replace(/\/$/, "/index.html").replace(/^\/elsewhere\//, "/");
@@ -58,7 +59,7 @@ export async function serveSite(site) {
         // A missing file is never kept, as the site's hosts send it.
         response.writeHead(body ? 200 : 404, {
             "content-type": type ?? "text/plain",
-            ...(body ? {} : { "cache-control": "no-store" }),
+            ...(body && !serving.uncached?.test(path) ? {} : { "cache-control": "no-store" }),
         });
         response.end(body);
     });
