@@ -37,7 +37,10 @@ function sentences(...texts) {
     return texts.map((text) => text.replace(/[^.…]$/, "$&.")).join(" ");
 }
 
+// A new saved game has yet to fail.
 function telling(game) {
+    unsaved = "";
+    say(said);
     game.addEventListener("unsaved", () => {
         unsaved = "Gra nie jest już zapisywana na tym urządzeniu, ale toczy się dalej.";
         say(said);

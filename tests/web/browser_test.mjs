@@ -197,6 +197,12 @@ test("the page shows the game's opening before the game runs; answers sent meanw
     assert.equal(await shown(page), await view("typed_ahead"));
     const [log] = await heard(page);
     assert.ok(log.startsWith(await fresh()), log);
+    // A new game, once storage takes writes again, is saved, and says nothing.
+    await free(page);
+    await page.enter();
+    await play(page, ["1"]);
+    await prompt(page, 2);
+    assert.deepEqual([await status(page), (await stored(page)).length], ["", 1]);
     noProblems(page);
 });
 
@@ -718,18 +724,24 @@ test("a new version half uploaded, or sent with the wrong types, fails to downlo
     assert.deepEqual([await version(page), await copies(page)], ["old", old]);
     // Whole, but with one kind of its files as text (nginx sends each its
     // type): the page itself, its scripts, its style sheet or its module.
-    // Once the host sends the right types, the next load takes it up.
+    // Once the host sends the right types, the next load takes it up. (A load
+    // looks for a new version too, so none is in hand when a kind changes.)
     if (!nginx) {
-        site.serving.site = await newVersion("new");
+        const whole = await newVersion("new");
         for (const mistyped of [/\/index\.html$/, /\.[0-9a-f]{16}\.js$/, /\.[0-9a-f]{16}\.css$/, /\.[0-9a-f]{16}\.wasm$/]) {
-            site.serving.mistyped = mistyped;
+            await page.waitFor(async () => {
+                const { installing, waiting } = await navigator.serviceWorker.getRegistration();
+                return installing === null && waiting === null;
+            });
+            Object.assign(site.serving, { site: whole, mistyped });
             assert.equal(await update(page), "redundant", mistyped.source);
-            assert.deepEqual([await version(page), await copies(page)], ["old", old]);
+            assert.deepEqual(await copies(page), old);
         }
+        assert.equal(await version(page), "old");
         site.serving.mistyped = null;
         assert.deepEqual(await reloadUntil(page, "new"), ["old", "new"]);
     }
-    noProblems(page);
+    noProblems(page, undefined, takenOverWhileLoading);
 });
 
 test("with two pages of the site open, each new version takes over at once, every load wholly one", async () => {
