@@ -2,8 +2,10 @@
 // or fail says so in words instead of sitting blank or frozen.
 "use strict";
 
-// A failure of one of the page's files (a script, the style sheet, a module
-// that the page preloads) is given with its address. Once the game runs,
+// A failure of one of the page's files (a script, a module that the page
+// preloads, the game's own) is given with its address. The style is in the
+// page, so it cannot fail to load; one that is not the page's own is refused
+// by the page's policy, which leaves the page unstyled but playing. Once the game runs,
 // nothing that fails around it (keeping the site offline, storing answers,
 // talking to the worker) is a reason to stop it; and a browser too old for
 // the page has been told so already.
@@ -105,15 +107,3 @@ addEventListener(
 addEventListener("unhandledrejection", (event) =>
     reportPageFailure(event.reason instanceof Error ? event.reason.message : event.reason, event.reason?.url),
 );
-
-// The style sheet may have failed before this script could listen, and
-// WebKit may not have given a sheet that loaded to its link yet when this
-// deferred script runs. Once the page has loaded, a sheet with no rules
-// tells; the game starts only then.
-addEventListener("load", () => {
-    for (const link of document.querySelectorAll("link[rel=stylesheet]")) {
-        if (!link.sheet?.cssRules.length) {
-            reportFileFailure(link.href);
-        }
-    }
-});

@@ -7,7 +7,7 @@ const prompt = globalThis.document?.getElementById("prompt");
 // The log holds a block for each turn, the game's output up to and with the
 // player's answer, and thirty-two turns to a chapter, so that the browser lays
 // out only the newest turn however long the game. The field comes last, on the
-// newest turn's last line (see the style sheet). A separator is a rule.
+// newest turn's last line (see style.css). A separator is a rule.
 const turnsPerChapter = 32;
 const separator = /^-( -)+\n$/;
 let chapter = null;

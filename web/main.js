@@ -151,11 +151,6 @@ document.getElementById("terminal").addEventListener("click", () => {
     }
 });
 
-// Once the page has loaded, after the error report has looked at it.
-const pageLoaded = new Promise((resolve) =>
-    document.readyState === "complete" ? resolve() : addEventListener("load", resolve, { once: true }),
-);
-
 async function start() {
     saved = telling(SavedGame.restore());
     if (saved.replaying) {
@@ -167,7 +162,6 @@ async function start() {
     takeAnswers();
     // A failure to load is left to the page's error report.
     const game = await load();
-    await pageLoaded;
     // Nor does the game start behind a failure reported while it loaded.
     if (document.documentElement.dataset.failed !== undefined) {
         return;

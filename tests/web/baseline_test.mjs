@@ -1,10 +1,11 @@
-// The page's scripts and its style sheet, as the site ships them, against the
+// The page's scripts and its style, as the site ships them, against the
 // oldest browsers that the page supports: the browserslist entry in
 // web/package.json. The feature check that tells older browsers so is written
 // for any browser at all.
 //
 //   node baseline_test.mjs SITE_DIR NODE_MODULES
 import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
 import { createRequire } from "node:module";
 import { join, relative, resolve } from "node:path";
 import { test } from "node:test";
@@ -55,10 +56,12 @@ test("the page's scripts use nothing that the oldest browsers supported lack", a
     assert.deepEqual(problems, []);
 });
 
-test("the page's style sheet uses nothing that the oldest browsers supported lack", async () => {
+test("the page's style uses nothing that the oldest browsers supported lack", async () => {
     const { default: stylelint } = await import(pathToFileURL(join(nodeModules, "stylelint/lib/index.mjs")));
+    const [, code] = (await readFile(join(siteDir, "index.html"), "utf8")).match(/<style>([^]*)<\/style>/) ?? [];
+    assert.ok(code, "no style in the page");
     const { results } = await stylelint.lint({
-        files: [join(siteDir, "*.css")],
+        code,
         config: {
             plugins: [require.resolve("stylelint-no-unsupported-browser-features")],
             // Partly supported is supported enough for what the page asks of
@@ -69,6 +72,5 @@ test("the page's style sheet uses nothing that the oldest browsers supported lac
         },
     });
     const problems = results.flatMap((result) => result.warnings.map((warning) => warning.text));
-    assert.equal(results.length, 1, "no style sheet found");
     assert.deepEqual(problems, []);
 });

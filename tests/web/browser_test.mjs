@@ -75,7 +75,7 @@ function noProblems(page, name, allowed = null) {
 // the network for its files, where only the new version's are (Firefox often,
 // Chromium rarely); the page then loads again, wholly the new version, and
 // what it was still asking for is cut short, as it is for a page reloaded
-// while it loads: its scripts, style sheet and module, or its icons, some
+// while it loads: its scripts and module, or its icons, some
 // of them by the worker that was in charge. (Whether every load is styled,
 // `loaded` checks.)
 const takenOverWhileLoading = new RegExp(
@@ -723,12 +723,12 @@ test("a new version half uploaded, or sent with the wrong types, fails to downlo
     assert.equal(await update(page), "redundant");
     assert.deepEqual([await version(page), await copies(page)], ["old", old]);
     // Whole, but with one kind of its files as text (nginx sends each its
-    // type): the page itself, its scripts, its style sheet or its module.
+    // type): the page itself, its scripts or its module.
     // Once the host sends the right types, the next load takes it up. (A load
     // looks for a new version too, so none is in hand when a kind changes.)
     if (!nginx) {
         const whole = await newVersion("new");
-        for (const mistyped of [/\/index\.html$/, /\.[0-9a-f]{16}\.js$/, /\.[0-9a-f]{16}\.css$/, /\.[0-9a-f]{16}\.wasm$/]) {
+        for (const mistyped of [/\/index\.html$/, /\.[0-9a-f]{16}\.js$/, /\.[0-9a-f]{16}\.wasm$/]) {
             await page.waitFor(async () => {
                 const { installing, waiting } = await navigator.serviceWorker.getRegistration();
                 return installing === null && waiting === null;
@@ -877,9 +877,18 @@ test("Chromium finds the site installable, with a picture of the game for each f
     noProblems(page);
 });
 
-test("the page's policy refuses inline script", async () => {
+test("the page's policy refuses inline script, and any style but the page's own", async () => {
+    // One byte more in the style, and the page plays unstyled.
+    const tampered = await folder();
+    await cp(siteDir, tampered, { recursive: true });
+    const html = await readFile(join(tampered, "index.html"), "utf8");
+    await writeFile(join(tampered, "index.html"), html.replace("<style>", "<style> "));
+    const unstyled = await open({ served: tampered });
+    await prompt(unstyled, 1);
+    assert.equal(await unstyled.evaluate(() => getComputedStyle(document.querySelector("h1")).position), "static");
     const page = await open();
     await prompt(page, 1);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector("h1")).position), "absolute");
     const blocked = await page.evaluate(async () => {
         const violation = new Promise((resolve) =>
             document.addEventListener("securitypolicyviolation", (event) => resolve(event.effectiveDirective)),
@@ -975,33 +984,30 @@ test("a file that went around the worker loads again, once; files that the worke
         // Firefox may take the file from its own cache the second time.
         assert.deepEqual([failures < 1, await status(page)], [true, ""], `load ${time}`);
     }
-    // Once for the player's load, whichever file: the style sheet, which the
-    // copy lacks too, failing in the load after, is reported.
+    // Once for the player's load, whichever file: the game's module, which the
+    // copy lacks too, failing in the load after, is reported, and the module
+    // script, asked for at every load, tells how many loads there were.
     await page.evaluate(async () => {
-        const { href } = document.querySelector("link[rel=stylesheet]");
+        const url = new URL(document.querySelector("link[as=fetch]").href);
         const [copy] = await caches.keys();
-        await (await caches.open("spare")).put(href, await caches.match(href));
-        await (await caches.open(copy)).delete(href);
+        await (await caches.open("spare")).put(url, await caches.match(url));
+        await (await caches.open(copy)).delete(url);
     });
-    // The module script fails at its first request, the style sheet at its second.
-    const [asked, failsAt] = [{ main: 0, style: 0 }, { main: 1, style: 2 }];
+    const asked = { main: 0, "moon-survival": 0 };
     site.serving.missing = {
         test: (path) => {
-            const file = path.match(/^\/(main|style)\./)?.[1];
-            return file !== undefined && ++asked[file] === failsAt[file];
+            const file = path.match(/^\/(main|moon-survival)\./)?.[1];
+            return file !== undefined && (++asked[file] === 1 ? file === "main" : file !== "main");
         },
     };
-    site.serving.uncached = /^\/style\./;
+    site.serving.uncached = /^\/(main|moon-survival)\./;
     await page.reload();
     await page.waitFor(() => document.getElementById("status").textContent.startsWith("Błąd strony"));
-    await page.evaluate(() => (window.shown = true));
     await new Promise((settle) => setTimeout(settle, 1000));
-    assert.ok(await page.evaluate(() => window.shown));
-    assert.match(await status(page), /^Błąd strony: nie udało się wczytać \S+\/style\.[0-9a-f]{16}\.css$/);
+    assert.deepEqual([await status(page), asked.main], ["Błąd strony: nie udało się pobrać gry (HTTP 404)", 2]);
     for (const [files, name] of [
         ["script[type=module]", /main\.[0-9a-f]{16}\.js/],
-        ["link[rel=stylesheet]", /style\.[0-9a-f]{16}\.css/],
-        ["script[type=module], link[rel=modulepreload], link[rel=stylesheet]", /\S+\.(js|css)/],
+        ["script[type=module], link[rel=modulepreload]", /\S+\.js/],
     ]) {
         const page = await openCopied();
         await page.evaluate(async (files) => {

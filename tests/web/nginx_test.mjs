@@ -16,8 +16,8 @@ const find = (pattern) => names.find((name) => pattern.test(name));
 const year = "public, max-age=31536000, immutable";
 const security = {
     "content-security-policy":
-        "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; base-uri 'none'; " +
-        "form-action 'none'; frame-ancestors 'none'",
+        "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; object-src 'none'; " +
+        "base-uri 'none'; form-action 'none'; frame-ancestors 'none'",
     "x-content-type-options": "nosniff",
     "referrer-policy": "no-referrer",
     // The host's own, which the site's location repeats.
@@ -34,7 +34,6 @@ const files = [
     ["icon.svg", "image/svg+xml; charset=utf-8", "gzip", "no-cache"],
     ["icon-192.png", "image/png", null, "no-cache"],
     [find(/^main\.\w{16}\.js$/), "text/javascript; charset=utf-8", "gzip", year],
-    [find(/^style\.\w{16}\.css$/), "text/css; charset=utf-8", "gzip", year],
     [find(/^moon-survival\.\w{16}\.wasm$/), "application/wasm", "gzip", year],
     [find(/^vendor\/browser_wasi_shim-[\d.]+\/wasi\.js$/), "text/javascript; charset=utf-8", "gzip", year],
 ];
