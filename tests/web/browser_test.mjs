@@ -87,12 +87,15 @@ const shown = (page) => page.evaluate(() => document.getElementById("log").textC
 
 // Waits until the game has shown its `count`th prompt and waits at it: the
 // page's opening shows the first before the game runs, and the log is busy
-// until the game reads.
+// from when the page's first script runs until the game reads. (A page that
+// is still being parsed has run none, and may be a page that is to load
+// again.)
 function prompt(page, count) {
     return page.waitFor((count) => {
         const log = document.getElementById("log");
         const text = log.textContent;
-        return text.split("Wpisz numer: ").length > count && /Wpisz numer: \n?$/.test(text) && !log.hasAttribute("aria-busy");
+        const running = document.getElementById("terminal").dataset.game === "running";
+        return text.split("Wpisz numer: ").length > count && /Wpisz numer: \n?$/.test(text) && running && !log.hasAttribute("aria-busy");
     }, count);
 }
 
@@ -643,6 +646,7 @@ async function loaded(page) {
         () =>
             window.stale === undefined &&
             ((/Wpisz numer: \n?$/.test(document.getElementById("log").textContent) &&
+                document.getElementById("terminal").dataset.game === "running" &&
                 !document.getElementById("log").hasAttribute("aria-busy")) ||
                 document.getElementById("status").textContent.startsWith("Błąd strony")),
     );
