@@ -756,7 +756,12 @@ test("with two pages of the site open, each new version takes over at once, ever
     let [current] = await copies(page);
     const names = ["old", "v2", "v3", "v4"];
     // The other page reloads at a different moment of each update; first,
-    // its own load takes the new version up before this page asks.
+    // its own load takes the new version up before this page asks. WebKit may
+    // leave a load that starts while a new version takes over loading for
+    // good, a blank page that never asks the server for anything (1 run in
+    // 8 to 17 here), which no page can mend: there the other page reloads
+    // once the new version has taken over.
+    const during = (index) => engine !== "webkit" || index === 0;
     for (const [index, next] of versions.entries()) {
         site.serving.site = next;
         const reloaded = () =>
@@ -774,7 +779,10 @@ test("with two pages of the site open, each new version takes over at once, ever
                 }
             });
         };
-        assert.equal(await update(page, index === 0 ? takenUp : reloaded), "activated");
+        assert.equal(await update(page, index === 0 ? takenUp : during(index) ? reloaded : undefined), "activated");
+        if (!during(index)) {
+            await reloaded();
+        }
         assert.ok(names.slice(index, index + 2).includes(await loaded(other)));
         // The first page, served by the first copy and not since reloaded,
         // still gets its own files, which the server no longer has.
