@@ -37,6 +37,8 @@ class Storage {
     }
 }
 globalThis.location = { href: "https://moon.example/game/index.html" };
+// Debian 12's Node 18 has Web Crypto, but not as a global, as browsers do.
+globalThis.crypto ??= (await import("node:crypto")).webcrypto;
 const { SavedGame } = await import(new URL("../../web/saved-game.js", import.meta.url));
 
 const pages = 3;
