@@ -171,6 +171,13 @@ const fill = (page) =>
         };
     });
 const free = (page) => page.evaluate(() => (Storage.prototype.setItem = window.setItem));
+// A phone short of memory, which fails to start the game.
+const outOfMemory = (page) =>
+    page.evaluate(() => {
+        WebAssembly.instantiate = async () => {
+            throw new RangeError("Out of memory");
+        };
+    });
 
 test("each ending plays as the module does, a word and wrong numbers in a fight too", async () => {
     for (const name of ["quit", "lost_fight", "won_ship"]) {
@@ -506,11 +513,7 @@ test("answers sent while a saved game loads go after its own; an error keeps the
         await answer(page, text);
     }
     // A phone short of memory fails to start the game, which stays saved.
-    await page.evaluate(() => {
-        WebAssembly.instantiate = async () => {
-            throw new RangeError("Out of memory");
-        };
-    });
+    await outOfMemory(page);
     release();
     const told = "Gra przerwana przez błąd: Out of memory. Zapisana gra wróci po ponownym wczytaniu strony.";
     const shows = await ending(page);
@@ -967,11 +970,7 @@ test("a page that cannot load its game or its script says so in words", async ()
     // answered, nor a log busy for good.
     const failing = await open({ held: new Promise((resolve) => (release = resolve)) });
     await failing.waitFor(() => !document.getElementById("answer").disabled);
-    await failing.evaluate(() => {
-        WebAssembly.instantiate = async () => {
-            throw new RangeError("Out of memory");
-        };
-    });
+    await outOfMemory(failing);
     release();
     const ended = await ending(failing);
     const log = await failing.evaluate(() => [document.getElementById("log").textContent, document.getElementById("log").hasAttribute("aria-busy")]);

@@ -14,26 +14,20 @@ import { test } from "node:test";
 const depth = Number(process.argv[2] ?? 6);
 
 // A browser's storage, which refuses every write while it is full.
-class Storage {
-    items = new Map();
+class Storage extends Map {
     full = false;
-    get length() {
-        return this.items.size;
-    }
-    key(index) {
-        return [...this.items.keys()][index] ?? null;
-    }
-    getItem(key) {
-        return this.items.get(key) ?? null;
-    }
+    length = 0;
+    key = (index) => [...this.keys()][index] ?? null;
+    getItem = (key) => this.get(key) ?? null;
     setItem(key, value) {
         if (this.full) {
             throw new DOMException("full", "QuotaExceededError");
         }
-        this.items.set(key, String(value));
+        this.length = this.set(key, String(value)).size;
     }
     removeItem(key) {
-        this.items.delete(key);
+        this.delete(key);
+        this.length = this.size;
     }
 }
 globalThis.location = { href: "https://moon.example/game/index.html" };
@@ -44,9 +38,10 @@ const { SavedGame } = await import(new URL("../../web/saved-game.js", import.met
 const pages = 3;
 const bytes = (text) => new TextEncoder().encode(text);
 
-// The game: it writes its opening, and a line for each answer, which "0" ends.
-// The page gives it what was typed while it loaded first, or else the saved
-// game's answers, and what was typed after them, as the page's console does.
+// The game: it writes its opening, and a line for each answer, which "0" ends,
+// and with it the game's line for every page that plays it. The page gives it
+// what was typed while it loaded first, or else the saved game's answers, and
+// what was typed after them, as the page's console does.
 function reads(page) {
     for (;;) {
         const answer = page.typed.shift() ?? page.saved.next();
@@ -57,6 +52,9 @@ function reads(page) {
         page.played.push(answer);
         if (answer === "0") {
             page.saved.ended();
+            if (page.line) {
+                page.line.inProgress = false;
+            }
             return "ended";
         }
         page.saved.wrote(bytes(`> ${answer}\n`));
@@ -130,11 +128,8 @@ for (let index = 0; index < pages; index++) {
             `play again in ${name}`,
             over,
             (world) => {
-                const page = world.pages[index];
+                const page = Object.assign(world.pages[index], { line: null, answers: [] });
                 start(page, new SavedGame());
-                page.state = "playing";
-                page.line = null;
-                page.answers = [];
                 page.state = reads(page);
             },
         ],
@@ -144,21 +139,6 @@ events.push(
     ["storage full", (world) => !world.storage.full, (world) => (world.storage.full = true)],
     ["storage free", (world) => world.storage.full, (world) => (world.storage.full = false)],
 );
-
-// An ended game's line is over for every page that plays it.
-for (const event of events) {
-    const act = event[2];
-    event[2] = (world) => {
-        const result = act(world);
-        for (const page of world.pages) {
-            if (page.state === "ended" && page.line !== null) {
-                page.line.inProgress = false;
-                page.line = null;
-            }
-        }
-        return result;
-    };
-}
 
 function newWorld() {
     globalThis.localStorage = new Storage();
