@@ -103,7 +103,7 @@ export class SavedGame extends EventTarget {
     // to the game, to be given again one at a time; the digest of what the
     // game wrote; the check saved with the answers, as it stood when the game
     // last waited, or as it came back; whether the game has yet to meet it;
-    // the value that this page last wrote, the newest game then; and whether
+    // the value that this page last wrote, and its order; and whether
     // its last write failed.
     #key;
     #answers;
@@ -204,8 +204,8 @@ export class SavedGame extends EventTarget {
     waiting() {
         this.#check = { checked: this.#given, digest: this.#written.value };
         try {
-            if (!this.#unsaved && this.#lastWrite !== null && localStorage.getItem(this.#key) === this.#lastWrite) {
-                this.#write(JSON.parse(this.#lastWrite).order);
+            if (!this.#unsaved && this.#lastWrite !== null && localStorage.getItem(this.#key) === this.#lastWrite.value) {
+                this.#write(this.#lastWrite.order);
             }
         } catch {
             // The check saved with the answers stands.
@@ -228,7 +228,7 @@ export class SavedGame extends EventTarget {
     #write(order) {
         const value = JSON.stringify({ format, answers: this.#answers, ...this.#check, order });
         localStorage.setItem(this.#key, value);
-        this.#lastWrite = value;
+        this.#lastWrite = { value, order };
     }
 
     #save() {
