@@ -730,12 +730,17 @@ test("a new version half uploaded, or sent with the wrong types, fails to downlo
     assert.equal(await update(page), "redundant");
     assert.deepEqual([await version(page), await copies(page)], ["old", old]);
     // Whole, but with one kind of its files as text (nginx sends each its
-    // type): the page itself, its scripts or its module.
+    // type): the page itself, its scripts or its module, each new in its
+    // version, since the worker takes what the browser already holds rightly.
     // Once the host sends the right types, the next load takes it up. (A load
     // looks for a new version too, so none is in hand when a kind changes.)
     if (!nginx) {
-        const whole = await newVersion("new");
-        for (const mistyped of [/\/index\.html$/, /\.[0-9a-f]{16}\.js$/, /\.[0-9a-f]{16}\.wasm$/]) {
+        const kinds = [
+            [/\/index\.html$/, await newVersion("page")],
+            [/\.[0-9a-f]{16}\.js$/, await newVersion("scripts")],
+            [/\.[0-9a-f]{16}\.wasm$/, await newVersion("new", { plays: true })],
+        ];
+        for (const [mistyped, whole] of kinds) {
             await page.waitFor(async () => {
                 const { installing, waiting } = await navigator.serviceWorker.getRegistration();
                 return installing === null && waiting === null;
