@@ -21,7 +21,9 @@ import { serveNginx, serveSite } from "./site_server.mjs";
 const [engine, executable, siteDir, stageDir, nodeModules, cmake, layOut, nginx] = process.argv.slice(2);
 // SCENARIO, where it is set, keeps the scenarios whose name it matches.
 const chosen = new RegExp(process.env.SCENARIO ?? "");
-const test = (name, ...rest) => nodeTest(name, ...(chosen.test(name) ? rest : [{ skip: "SCENARIO" }, () => {}]));
+let matched = 0;
+const test = (name, ...rest) =>
+    nodeTest(name, ...(chosen.test(name) && ++matched ? rest : [{ skip: "SCENARIO" }, () => {}]));
 const views = new URL("views/", import.meta.url);
 const readLines = async (url) => (await readFile(url, "utf8")).split("\n").slice(0, -1);
 const transcript = (name) => readLines(new URL(`transcripts/${name}.in`, import.meta.url));
@@ -1070,3 +1072,8 @@ test("a browser older than the page, or with WebAssembly switched off, is told s
         noProblems(page, missing);
     }
 });
+
+// A SCENARIO that matches none would pass having played nothing.
+if (matched === 0) {
+    throw new Error(`SCENARIO=${process.env.SCENARIO} matches no scenario`);
+}
