@@ -712,9 +712,12 @@ const update = async (page, started = async () => {}) => {
         if (worker === undefined) {
             return "none";
         }
+        // A worker that never settles fails the scenario with the state it
+        // is stuck in, before the script's own time runs out.
         await new Promise((settled) => {
             const check = () => ["activated", "redundant"].includes(worker.state) && settled();
             worker.addEventListener("statechange", check);
+            setTimeout(settled, 6 * timeout);
             check();
         });
         return worker.state;
@@ -752,8 +755,9 @@ test("a new version half uploaded, or sent with the wrong types, fails to downlo
             assert.deepEqual(await copies(page), old);
         }
         assert.equal(await version(page), "old");
+        // That load looks for a new version too, and may find the host mended.
         site.serving.mistyped = null;
-        assert.deepEqual(await reloadUntil(page, "new"), ["old", "new"]);
+        await reloadUntil(page, "new");
     }
     noProblems(page, undefined, takenOverWhileLoading);
 });
