@@ -334,6 +334,18 @@ function layout() {
 // which the layout must hold in; WebKit here keeps the system's.
 const fonts = engine === "webkit" ? [null] : ["DejaVu Sans Mono", "Noto Sans Mono", "Liberation Mono"];
 
+// Whether the page's text is set in FONT, rather than in a font that stands
+// in for a missing one: with a proportional font behind it, FONT's i and W
+// are as wide only if FONT was found, and the page's text measures as FONT's.
+function setIn(font) {
+    const context = document.createElement("canvas").getContext("2d");
+    const { fontSize, fontFamily } = getComputedStyle(document.getElementById("log"));
+    const width = (family, text) => ((context.font = `${fontSize} ${family}`), context.measureText(text).width);
+    const named = `"${font}", serif`;
+    const text = "Wpisz numer: ";
+    return width(named, "i".repeat(10)) === width(named, "W".repeat(10)) && width(named, text) === width(fontFamily, text);
+}
+
 test("on any width from 320 pixels, in any monospace font, the text is readable, wraps, and nothing is cut, covered or scrolled", async () => {
     for (const font of fonts) {
         const using = font ? await launch(engine, executable, nodeModules, { font }) : browser;
@@ -360,6 +372,9 @@ async function layOutIn(using, font) {
         [768, 1024, true],
     ]) {
         const page = await open({ viewport: { width, height }, using });
+        if (engine !== "webkit") {
+            assert.ok(await page.evaluate(setIn, font), `the page is not set in ${font}`);
+        }
         for (const [at, answers, field] of [
             ["menu", [], "after the prompt"],
             ["fight", firstFight, "below the prompt"],
