@@ -64,12 +64,17 @@ awk -v turns="$turns" -v lines="$lines" -v game="$game_time" -v floor="$floor_ti
     printf "floor:            %.3f s\n", floor
     printf "game / floor:     %.2f\n", game / floor
     printf "peak memory:      %d KiB at %d turns, %d KiB at %d turns\n", long_kib, turns, short_kib, short_turns
+    # The bounds that the notes claim: within twice the floor (a load on the
+    # machine moves the ratio by a fifth or so; a write per character, say,
+    # would be many times slower), and a peak that does not grow with the
+    # game (a tenth more than in the short game is the noise of the measure).
+    if (game > 2 * floor) { print "slower than twice the floor"; exit 1 }
+    if (long_kib > 1.1 * short_kib) { print "the peak memory grows with the game"; exit 1 }
 }'
 
 # One write per line end, plus one per main-menu prompt, which stays open on
 # its line until the player answers.
-if command -v strace >/dev/null; then
-    writes=$(strace -c -e trace=write "$game" <"$work/input" 2>&1 >/dev/null |
-        awk '$NF == "write" { print $4 }')
-    echo "write calls:      $writes (lines + main-menu prompts: $((lines + turns)))"
-fi
+writes=$(strace -c -e trace=write "$game" <"$work/input" 2>&1 >/dev/null |
+    awk '$NF == "write" { print $4 }')
+echo "write calls:      $writes (lines + main-menu prompts: $((lines + turns)))"
+[ "$writes" = $((lines + turns)) ] || { echo "not one write per line and prompt"; exit 1; }

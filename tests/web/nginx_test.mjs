@@ -1,12 +1,15 @@
 // The site served by Debian's nginx with the site's own configuration, at a
 // host's root and in a sub-folder: each kind of file with its type, gzipped
-// where that helps, cached for a year where its name is its contents and
-// otherwise asked again and sent whole, a missing file never kept, and every
-// answer with the page's security headers and the host's own.
+// where that helps (to about a third, in all), cached for a year where its
+// name is its contents and otherwise asked again and sent whole, a missing
+// file never kept, and every answer with the page's security headers and the
+// host's own.
 //
 //   node nginx_test.mjs NGINX SITE_DIR
 import assert from "node:assert/strict";
-import { readdir } from "node:fs/promises";
+import { readdir, stat } from "node:fs/promises";
+import { get } from "node:http";
+import { join } from "node:path";
 import { test } from "node:test";
 import { hsts, serveNginx } from "./site_server.mjs";
 
@@ -37,6 +40,16 @@ const files = [
     [find(/^moon-survival\.\w{16}\.wasm$/), "application/wasm", "gzip", year],
     [find(/^vendor\/browser_wasi_shim-[\d.]+\/wasi\.js$/), "text/javascript; charset=utf-8", "gzip", year],
 ];
+
+// The bytes that nginx sends for URL to a browser that takes gzip.
+const gzipped = (url) =>
+    new Promise((resolve, reject) =>
+        get(url, { headers: { "accept-encoding": "gzip" } }, (response) => {
+            let bytes = 0;
+            response.on("data", (chunk) => (bytes += chunk.length));
+            response.on("end", () => resolve(bytes));
+        }).on("error", reject),
+    );
 
 for (const folder of ["/", "/moon-survival/"]) {
     test(`served by nginx at ${folder}`, async () => {
@@ -70,6 +83,15 @@ for (const folder of ["/", "/moon-survival/"]) {
                     path,
                 );
             }
+            // Everything but the PNG icons shrinks to about a third.
+            let [raw, sent] = [0, 0];
+            for (const name of names.filter((name) => !name.endsWith(".png"))) {
+                const file = await stat(join(siteDir, name));
+                if (file.isFile()) {
+                    [raw, sent] = [raw + file.size, sent + (await gzipped(site.url + name))];
+                }
+            }
+            assert.ok(sent < 0.4 * raw, `${sent} bytes sent for ${raw}`);
             // A file not there yet, as in the middle of an upload, is never kept.
             for (const path of ["no-such-file.js", "console.0123456789abcdef.js", "vendor/shim-9.9.9/wasi.js"]) {
                 const missing = await fetch(site.url + path);
