@@ -1,6 +1,7 @@
 // The page's scripts and its style, as the site ships them, against the
 // oldest browsers that the page supports: the browserslist entry in
-// web/package.json. The feature check that tells older browsers so is written
+// web/package.json, which the docs and the page's own sentence to an older
+// browser name. The feature check that tells older browsers so is written
 // for any browser at all.
 //
 //   node baseline_test.mjs SITE_DIR NODE_MODULES
@@ -54,6 +55,26 @@ test("the page's scripts use nothing that the oldest browsers supported lack", a
     );
     assert.ok(results.length > 5, "no scripts found");
     assert.deepEqual(problems, []);
+});
+
+test("the oldest browsers named to players and hosts are those that the page is checked against", async () => {
+    const root = new URL("../../", import.meta.url);
+    const read = async (path) => (await readFile(new URL(path, root), "utf8")).replace(/\s+/g, " ");
+    const { browserslist } = JSON.parse(await read("web/package.json"));
+    const { safari, ios_saf, chrome, edge, firefox, samsung } = Object.fromEntries(
+        browserslist.map((entry) => entry.split(" >= ")),
+    );
+    assert.deepEqual([ios_saf, edge], [safari, chrome]);
+    const rest = `Chrome and Edge ${chrome}, Firefox ${firefox} and Samsung Internet ${samsung}`;
+    const told = `Safari ${safari}, Chrome ${chrome}, Firefox ${firefox} albo nowszej`;
+    for (const [path, names] of [
+        ["README.md", `Safari ${safari}, ${rest}`],
+        ["doc/hosting.md", `Safari and Safari on iOS ${safari}, ${rest}`],
+        ["doc/hosting.md", told],
+        ["web/check.js", told],
+    ]) {
+        assert.ok((await read(path)).includes(names), `${path} names other browsers than web/package.json`);
+    }
 });
 
 test("the page's style uses nothing that the oldest browsers supported lack", async () => {

@@ -7,7 +7,7 @@
 //
 //   node nginx_test.mjs NGINX SITE_DIR
 import assert from "node:assert/strict";
-import { readdir, stat } from "node:fs/promises";
+import { readFile, readdir, stat } from "node:fs/promises";
 import { get } from "node:http";
 import { join } from "node:path";
 import { test } from "node:test";
@@ -40,6 +40,16 @@ const files = [
     [find(/^moon-survival\.\w{16}\.wasm$/), "application/wasm", "gzip", year],
     [find(/^vendor\/browser_wasi_shim-[\d.]+\/wasi\.js$/), "text/javascript; charset=utf-8", "gzip", year],
 ];
+
+test("the hosting guide and the page say the policy that nginx sends", async () => {
+    const policy = security["content-security-policy"];
+    const guide = await readFile(new URL("../../doc/hosting.md", import.meta.url), "utf8");
+    assert.ok(guide.includes(`Content-Security-Policy: ${policy}\n`), "doc/hosting.md says another policy");
+    // The page's own narrows the style to its release's, by its hash, and
+    // leaves out the framing, which only a header can forbid.
+    const [, page] = (await readFile(join(siteDir, "index.html"), "utf8")).match(/Security-Policy" content="([^"]*)"/);
+    assert.equal(`${page.replace(/'sha256-[^']*'/, "'unsafe-inline'")}; frame-ancestors 'none'`, policy);
+});
 
 // The bytes that nginx sends for URL to a browser that takes gzip.
 const gzipped = (url) =>
