@@ -784,13 +784,13 @@ test("with two pages of the site open, each new version takes over at once, ever
     await prompt(other, 1);
     let [current] = await copies(page);
     const names = ["old", "v2", "v3", "v4"];
-    // The other page reloads at a different moment of each update; first,
-    // its own load takes the new version up before this page asks. WebKit may
-    // leave a load that starts while a new version takes over loading for
-    // good, a blank page that never asks the server for anything (1 run in
-    // 8 to 17 here), which no page can mend: there the other page reloads
-    // once the new version has taken over.
-    const during = (index) => engine !== "webkit" || index === 0;
+    // First the other page's own load takes the new version up before this
+    // page asks; after that it reloads once the new version has taken over.
+    // A load cut off by a reload while a new version waits to take over holds
+    // the take-over back: Chromium keeps the new worker waiting for half a
+    // minute or so (5 runs in 30 here, three at once), and WebKit may leave
+    // the reloaded page blank for good (1 run in 8 to 17), which no page can
+    // mend.
     for (const [index, next] of versions.entries()) {
         site.serving.site = next;
         const reloaded = () =>
@@ -808,8 +808,8 @@ test("with two pages of the site open, each new version takes over at once, ever
                 }
             });
         };
-        assert.equal(await update(page, index === 0 ? takenUp : during(index) ? reloaded : undefined), "activated");
-        if (!during(index)) {
+        assert.equal(await update(page, index === 0 ? takenUp : undefined), "activated");
+        if (index > 0) {
             await reloaded();
         }
         assert.ok(names.slice(index, index + 2).includes(await loaded(other)));
