@@ -788,9 +788,9 @@ test("with two pages of the site open, each new version takes over at once, ever
     // page asks; after that it reloads once the new version has taken over.
     // A load cut off by a reload while a new version waits to take over holds
     // the take-over back: Chromium keeps the new worker waiting for half a
-    // minute or so (5 runs in 30 here, three at once), and WebKit may leave
-    // the reloaded page blank for good (1 run in 8 to 17), which no page can
-    // mend.
+    // minute or so (3 to 6 runs in 30 here, three at once), and WebKit may
+    // leave the reloaded page blank for good (1 run in 8 to 17), which no
+    // page can mend.
     for (const [index, next] of versions.entries()) {
         site.serving.site = next;
         const reloaded = () =>
