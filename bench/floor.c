@@ -20,10 +20,10 @@ int main(int argc, char** argv)
     fseek(file, 0, SEEK_END);
     long size = ftell(file);
     rewind(file);
-    char* text = malloc((size_t)size + 1);
+    char* text = size >= 0 ? malloc((size_t)size + 1) : NULL;
     size_t read = text != NULL ? fread(text, 1, (size_t)size, file) : 0;
     fclose(file);
-    if (read != (size_t)size) {
+    if (text == NULL || read != (size_t)size) {
         perror(argv[1]);
         free(text);
         return 1;
