@@ -794,10 +794,10 @@ test("with two pages of the site open, each new version takes over at once, ever
     for (const [index, next] of versions.entries()) {
         site.serving.site = next;
         const reloaded = () =>
-            other.evaluate((after) => {
+            other.evaluate(() => {
                 window.stale = true;
-                setTimeout(() => location.reload(), after);
-            }, index * 20);
+                setTimeout(() => location.reload());
+            });
         const takenUp = async () => {
             await reloaded();
             // This page is behind the other, where the browser polls nothing.
