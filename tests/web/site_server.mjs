@@ -1,4 +1,4 @@
-// Serves a site folder on 127.0.0.1, on a port of the system's choosing. A page
+// Serves a site folder on 127.0.0.1, on a port of its own in the run. A page
 // may have the module held back until `serving.held` settles, the files
 // whose path matches `serving.missing` answered with 404, those that match
 // `serving.mistyped` sent as text/plain, those that match `serving.uncached`
@@ -33,7 +33,7 @@ const types = {
 
 export async function serveSite(site) {
     const serving = { site, held: null, missing: null, mistyped: null, uncached: null, ahead: null };
-    const server = createServer(async (request, response) => {
+    const handle = async (request, response) => {
         const url = new URL(request.url, "http://x");
         const path = url.pathname.replace(/\/$/, "/index.html").replace(/^\/elsewhere\//, "/");
         if (path === "/frame.html") {
@@ -62,8 +62,8 @@ export async function serveSite(site) {
             ...(body && !serving.uncached?.test(path) ? {} : { "cache-control": "no-store" }),
         });
         response.end(body);
-    });
-    await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
+    };
+    const server = await listenAfresh(() => createServer(handle));
     const origin = `http://127.0.0.1:${server.address().port}`;
     const close = () => {
         server.close();
@@ -140,11 +140,28 @@ export async function serveNginx(site, nginx, folder = "/moon-survival/") {
     return { origin, url: origin + folder, serving, transferred, close };
 }
 
-export function freePort() {
-    return new Promise((resolve) => {
-        const probe = createSocketServer().listen(0, "127.0.0.1", () => {
-            const { port } = probe.address();
-            probe.close(() => resolve(port));
-        });
-    });
+// Every server of a run gets a port that none before it had: the system may
+// give a closed server's port again, and a browser that kept that origin's
+// worker, copy and storage would load an earlier scenario's site there.
+const given = new Set();
+async function listenAfresh(create) {
+    const taken = [];
+    for (;;) {
+        const server = create();
+        await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
+        const { port } = server.address();
+        if (!given.has(port)) {
+            given.add(port);
+            taken.forEach((held) => held.close());
+            return server;
+        }
+        taken.push(server);
+    }
+}
+
+export async function freePort() {
+    const probe = await listenAfresh(createSocketServer);
+    const { port } = probe.address();
+    await new Promise((closed) => probe.close(closed));
+    return port;
 }
