@@ -1021,6 +1021,23 @@ test("a file that went around the worker loads again, once; files that the worke
         // Firefox may take the file from its own cache the second time.
         assert.deepEqual([failures < 1, await status(page)], [true, ""], `load ${time}`);
     }
+    // The note is the folder's: another folder's, left by a load there that
+    // loaded again and was left before its game came (Chromium keeps the note
+    // then), keeps none of this one from loading again.
+    await page.evaluate(async () => {
+        const { src } = document.querySelector("script[type=module]");
+        await (await caches.open("spare")).put(src.replace(/[^/]+$/, "elsewhere/$&"), await caches.match(src));
+    });
+    let mains = 0;
+    site.serving.missing = { test: (path) => /^\/main\./.test(path) && ++mains === 1 };
+    site.serving.held = new Promise(() => {});
+    await page.reload(() => page.evaluate(() => location.assign("elsewhere/")));
+    // Its field opens once its module runs, in the load after the failure.
+    await page.waitFor(() => location.pathname.endsWith("/elsewhere/") && !document.getElementById("answer").disabled);
+    [mains, site.serving.held] = [0, null];
+    await page.reload(() => page.evaluate(() => location.assign("../")));
+    await prompt(page, 1);
+    assert.deepEqual([mains, await status(page)], [2, ""], "after another folder's load");
     // Once for the player's load, whichever file: the game's module, which the
     // copy lacks too, failing in the load after, is reported, and the module
     // script, asked for at every load, tells how many loads there were.
