@@ -146,6 +146,8 @@ async function ending(page) {
 }
 const over = { status: "Gra zakończona.", fieldDisabled: true, focus: "again" };
 const resumed = "Wznowiono przerwaną grę. Aby ją zakończyć, wpisz 0 w menu.";
+// Said by the game's module and by the page's error report alike.
+const comesBack = "Zapisana gra wróci po ponownym wczytaniu strony.";
 const notCarried = "Przerwanej gry nie udało się przenieść do tej wersji, więc zaczyna się nowa gra.";
 const unsaved = "Gra nie jest już zapisywana na tym urządzeniu, ale toczy się dalej.";
 const status = (page) => page.evaluate(() => document.getElementById("status").textContent);
@@ -532,7 +534,7 @@ test("answers sent while a saved game loads go after its own; an error keeps the
     // A phone short of memory fails to start the game, which stays saved.
     await outOfMemory(page);
     release();
-    const told = "Gra przerwana przez błąd: Out of memory. Zapisana gra wróci po ponownym wczytaniu strony.";
+    const told = `Gra przerwana przez błąd: Out of memory. ${comesBack}`;
     const shows = await ending(page);
     const kept = (await stored(page)).map(([, value]) => JSON.parse(value).answers);
     assert.deepEqual([shows, kept], [{ ...over, status: told, focus: "resume" }, [answers]]);
@@ -958,10 +960,13 @@ test("a page that cannot load its game or its script says so in words", async ()
         // A game saved in this folder stays, and the page says so.
         for (const kept of [false, true]) {
             if (kept) {
-                await page.evaluate(() => {
-                    const folder = `moon-survival ${new URL(".", location.href).pathname}`;
-                    localStorage.setItem(`${folder} kept`, JSON.stringify({ format: "moon-survival answers 3", answers: ["1"] }));
-                });
+                // Played here while the site was whole, but for the offline
+                // copy, which would serve the next load whole too.
+                Object.assign(site.serving, { missing: /\/service-worker\.js$/, ahead: null });
+                await page.reload();
+                await play(page, ["1"]);
+                await prompt(page, 2);
+                Object.assign(site.serving, { missing, ahead });
                 await page.reload();
             }
             await page.waitFor(() => document.getElementById("status").textContent.startsWith("Błąd"));
@@ -970,7 +975,8 @@ test("a page that cannot load its game or its script says so in words", async ()
                 fieldDisabled: document.getElementById("answer").disabled,
                 log: document.getElementById("log").textContent,
             }));
-            assert.match(shown.status, new RegExp(`${words}${kept ? "\\. Zapisana gra wróci po ponownym wczytaniu strony\\." : ""}$`));
+            assert.match(shown.status, new RegExp(`${words}${kept ? "\\. " : "$"}`));
+            assert.equal(shown.status.endsWith(` ${comesBack}`), kept);
             assert.ok(shown.fieldDisabled && shown.log === "", missing);
         }
     }
