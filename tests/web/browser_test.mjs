@@ -557,20 +557,25 @@ test("each folder of a site keeps its own game, two pages play one game, and a f
     await prompt(page, 3);
     const [[key]] = await stored(page);
     // Storage reaches another page a moment later (in WebKit, another
-    // process), sooner than any person turns to it.
-    await stale.waitFor((key) => JSON.parse(localStorage.getItem(key)).answers.length === 2, key);
+    // process), sooner than any person turns to it: so each page turned to
+    // waits for the other's last write, and storage is read where it was
+    // written last.
+    const seen = (page, count) =>
+        page.waitFor((key, count) => JSON.parse(localStorage.getItem(key)).answers.length === count, key, count);
+    await seen(stale, 2);
     await play(stale, ["0"], { from: 1 });
     await ending(stale);
-    assert.deepEqual(await stored(page), []);
+    assert.deepEqual(await stored(stale), []);
     await play(page, ["1"], { from: 2 });
     await prompt(page, 4);
     const answers = async (page) => (await stored(page)).map(([key, value]) => [key, JSON.parse(value).answers]);
     assert.deepEqual(await answers(page), [[key, ["1", "2", "1"]]]);
     // A new game in the other page, answered and ended, leaves this one.
+    await seen(stale, 3);
     await stale.enter();
     await play(stale, ["1", "0"]);
     await ending(stale);
-    assert.deepEqual(await answers(page), [[key, ["1", "2", "1"]]]);
+    assert.deepEqual(await answers(stale), [[key, ["1", "2", "1"]]]);
     await stale.close();
     const elsewhere = await page.another("elsewhere/");
     await prompt(elsewhere, 1);
@@ -690,8 +695,11 @@ async function version(page) {
 
 // Reloads the page until it loads the version `name`, each load wholly one
 // version, and gives the versions loaded on the way. As a player would, it
-// lets each load look for a new version before the next: a page reloaded
-// the moment its prompt shows may never get so far in WebKit.
+// lets each load look for a new version, and download one that it finds,
+// before the next: a page reloaded the moment its prompt shows may never get
+// so far in WebKit, and a load cut short while a new version downloads holds
+// its take-over back (see the two-page scenario), the longer the busier the
+// machine.
 async function reloadUntil(page, name) {
     const seen = [];
     const deadline = Date.now() + 10000;
@@ -699,6 +707,10 @@ async function reloadUntil(page, name) {
         assert.ok(Date.now() < deadline, `${name} did not arrive; loaded ${seen}`);
         seen.push(await version(page));
         await new Promise((settle) => setTimeout(settle, 250));
+        await page.waitFor(async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return !registration?.installing && !registration?.waiting;
+        });
     }
     return [...new Set(seen)];
 }
