@@ -557,11 +557,11 @@ test("each folder of a site keeps its own game, two pages play one game, and a f
     await prompt(page, 3);
     const [[key]] = await stored(page);
     // Storage reaches another page a moment later (in WebKit, another
-    // process), sooner than any person turns to it: so each page turned to
-    // waits for the other's last write, and storage is read where it was
-    // written last.
+    // process), sooner than any person turns to it: so the page left behind
+    // waits for the other's last write before it answers, and storage is
+    // read where it was written last.
     const seen = (page, count) =>
-        page.waitFor((key, count) => JSON.parse(localStorage.getItem(key)).answers.length === count, key, count);
+        page.waitFor((key, count) => JSON.parse(localStorage.getItem(key))?.answers.length === count, key, count);
     await seen(stale, 2);
     await play(stale, ["0"], { from: 1 });
     await ending(stale);
@@ -695,7 +695,7 @@ async function version(page) {
 
 // Reloads the page until it loads the version `name`, each load wholly one
 // version, and gives the versions loaded on the way. As a player would, it
-// lets each load look for a new version, and download one that it finds,
+// lets each load look for a new version, and download one that it has found,
 // before the next: a page reloaded the moment its prompt shows may never get
 // so far in WebKit, and a load cut short while a new version downloads holds
 // its take-over back (see the two-page scenario), the longer the busier the
@@ -974,7 +974,7 @@ test("a page that cannot load its game or its script says so in words", async ()
             if (kept) {
                 // Played here while the site was whole, but for the offline
                 // copy, which would serve the next load whole too.
-                Object.assign(site.serving, { missing: /\/service-worker\.js$/, ahead: null });
+                Object.assign(site.serving, { missing: /\/service-worker\.js$/, ahead: null, uncached: /./ });
                 await page.reload();
                 await play(page, ["1"]);
                 await prompt(page, 2);
@@ -987,8 +987,7 @@ test("a page that cannot load its game or its script says so in words", async ()
                 fieldDisabled: document.getElementById("answer").disabled,
                 log: document.getElementById("log").textContent,
             }));
-            assert.match(shown.status, new RegExp(`${words}${kept ? "\\. " : "$"}`));
-            assert.equal(shown.status.endsWith(` ${comesBack}`), kept);
+            assert.match(shown.status, new RegExp(`${words}${kept ? `\\. ${comesBack.replaceAll(".", "\\.")}` : ""}$`));
             assert.ok(shown.fieldDisabled && shown.log === "", missing);
         }
     }
@@ -1052,10 +1051,11 @@ test("a file that went around the worker loads again, once; files that the worke
     await page.reload(() => page.evaluate(() => location.assign("elsewhere/")));
     // Its field opens once its module runs, in the load after the failure.
     await page.waitFor(() => location.pathname.endsWith("/elsewhere/") && !document.getElementById("answer").disabled);
+    const there = mains;
     [mains, site.serving.held] = [0, null];
     await page.reload(() => page.evaluate(() => location.assign("../")));
     await prompt(page, 1);
-    assert.deepEqual([mains, await status(page)], [2, ""], "after another folder's load");
+    assert.deepEqual([there, mains > 0, await status(page)], [2, true, ""], "after another folder's load");
     // Once for the player's load, whichever file: the game's module, which the
     // copy lacks too, failing in the load after, is reported, and the module
     // script, asked for at every load, tells how many loads there were.

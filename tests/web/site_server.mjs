@@ -152,7 +152,10 @@ async function listenAfresh(create) {
         const { port } = server.address();
         if (!given.has(port)) {
             given.add(port);
-            taken.forEach((held) => held.close());
+            for (const held of taken) {
+                held.close();
+                held.closeAllConnections?.();
+            }
             return server;
         }
         taken.push(server);
