@@ -557,15 +557,16 @@ test("each folder of a site keeps its own game, two pages play one game, and a f
     await prompt(page, 3);
     const [[key]] = await stored(page);
     // Storage reaches another page a moment later (in WebKit, another
-    // process), sooner than any person turns to it: so the page left behind
-    // waits for the other's last write before it answers, and storage is
-    // read where it was written last.
+    // process), sooner than any person turns to it: so each page waits for
+    // the other's last write before it answers (else WebKit may take the two
+    // in the other order), and storage is read where it was written last.
     const seen = (page, count) =>
         page.waitFor((key, count) => JSON.parse(localStorage.getItem(key))?.answers.length === count, key, count);
     await seen(stale, 2);
     await play(stale, ["0"], { from: 1 });
     await ending(stale);
     assert.deepEqual(await stored(stale), []);
+    await page.waitFor((key) => localStorage.getItem(key) === null, key);
     await play(page, ["1"], { from: 2 });
     await prompt(page, 4);
     const answers = async (page) => (await stored(page)).map(([key, value]) => [key, JSON.parse(value).answers]);
@@ -694,23 +695,31 @@ async function version(page) {
 }
 
 // Reloads the page until it loads the version `name`, each load wholly one
-// version, and gives the versions loaded on the way. As a player would, it
-// lets each load look for a new version, and download one that it has found,
-// before the next: a page reloaded the moment its prompt shows may never get
-// so far in WebKit, and a load cut short while a new version downloads holds
-// its take-over back (see the two-page scenario), the longer the busier the
-// machine.
+// version, and gives the versions loaded on the way. Each load's look for a
+// new version ends, and the download of one it found, before the next load:
+// a page reloaded the moment its prompt shows may never get so far in
+// WebKit, and a load cut short while a new version downloads holds its
+// take-over back (see the two-page scenario), the longer the busier the
+// machine. A look asked for here waits behind the load's own, or finds what
+// it would have. (The two-page scenario has a load's own look take a version
+// up.)
 async function reloadUntil(page, name) {
     const seen = [];
     const deadline = Date.now() + 10000;
     while (seen.at(-1) !== name) {
         assert.ok(Date.now() < deadline, `${name} did not arrive; loaded ${seen}`);
         seen.push(await version(page));
-        await new Promise((settle) => setTimeout(settle, 250));
-        await page.waitFor(async () => {
+        await page.evaluate(async (timeout) => {
             const registration = await navigator.serviceWorker.getRegistration();
-            return !registration?.installing && !registration?.waiting;
-        });
+            await registration?.update().catch(() => {});
+            const worker = registration?.installing ?? registration?.waiting;
+            await new Promise((settled) => {
+                const check = () => !["installing", "installed"].includes(worker?.state) && settled();
+                worker?.addEventListener("statechange", check);
+                setTimeout(settled, timeout);
+                check();
+            });
+        }, deadline - Date.now());
     }
     return [...new Set(seen)];
 }
