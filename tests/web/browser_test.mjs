@@ -706,10 +706,11 @@ async function version(page) {
 async function reloadUntil(page, name) {
     const seen = [];
     const deadline = Date.now() + 10000;
+    let found;
     while (seen.at(-1) !== name) {
-        assert.ok(Date.now() < deadline, `${name} did not arrive; loaded ${seen}`);
+        assert.ok(Date.now() < deadline, `${name} did not arrive; loaded ${seen}; a new version found: ${found ?? "none"}`);
         seen.push(await version(page));
-        await page.evaluate(async (timeout) => {
+        found = await page.evaluate(async (timeout) => {
             const registration = await navigator.serviceWorker.getRegistration();
             await registration?.update().catch(() => {});
             const worker = registration?.installing ?? registration?.waiting;
@@ -719,6 +720,7 @@ async function reloadUntil(page, name) {
                 setTimeout(settled, timeout);
                 check();
             });
+            return worker?.state;
         }, deadline - Date.now());
     }
     return [...new Set(seen)];
