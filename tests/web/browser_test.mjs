@@ -753,11 +753,11 @@ const update = async (page, started = async () => {}) => {
             return "none";
         }
         // A worker that never settles fails the scenario with the state it
-        // is stuck in, before the script's own time runs out.
+        // is stuck in, before the script's own time (WebDriver's 30 s) runs out.
         await new Promise((settled) => {
             const check = () => ["activated", "redundant"].includes(worker.state) && settled();
             worker.addEventListener("statechange", check);
-            setTimeout(settled, 6 * timeout);
+            setTimeout(settled, 4 * timeout);
             check();
         });
         return worker.state;
@@ -825,11 +825,15 @@ test("with two pages of the site open, each new version takes over at once, ever
             });
         const takenUp = async () => {
             await reloaded();
-            // This page is behind the other, where the browser polls nothing.
+            // This page is behind the other, where the browser polls nothing;
+            // if no version takes over, the look below tells what became of it.
             await page.evaluate(async () => {
                 const registration = await navigator.serviceWorker.getRegistration();
                 if (registration.active === window.inCharge) {
-                    await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+                    await new Promise((resolve) => {
+                        navigator.serviceWorker.addEventListener("controllerchange", resolve);
+                        setTimeout(resolve, 20000);
+                    });
                 }
             });
         };
