@@ -587,8 +587,7 @@ test("each folder of a site keeps its own game, two pages play one game, and a f
     assert.equal((await copies(page)).length, 2);
     // A new version in one folder keeps its copy before, and the other's.
     const before = await copies(page);
-    site.serving.site = await newVersion("v2");
-    assert.equal(await update(page), "activated");
+    assert.equal(await update(page, { site: await newVersion("v2") }), "activated");
     const after = await copies(page);
     assert.ok(before.every((name) => after.includes(name)), after);
     // Full storage: the game plays on, saved as it was, and says so once, for
@@ -694,48 +693,59 @@ async function version(page) {
     return loaded(page);
 }
 
-// Reloads the page until it loads the version `name`, each load wholly one
-// version, and gives the versions loaded on the way. Each load's look for a
-// new version ends, and the download of one it found, before the next load:
-// a page reloaded the moment its prompt shows may never get so far in
-// WebKit, and a load cut short while a new version downloads holds its
-// take-over back (see the two-page scenario), the longer the busier the
-// machine. A look asked for here waits behind the load's own, or finds what
-// it would have. (The two-page scenario has a load's own look take a version
-// up.)
+// Reloads the page until it loads the version `name`, each load wholly the
+// page's own version or that one: the first may already be the new one, if a
+// look under way (the browser's own, after a load) took it up. No load starts
+// while a look for a new version is under way, with the download of a version
+// it found: neither a look begun before this, nor each load's own. A page
+// reloaded the moment its prompt shows may never get so far in WebKit, and a
+// load cut short while a new version downloads holds its take-over back (see
+// the two-page scenario), the longer the busier the machine. A look asked for
+// here waits behind the load's own, or finds what it would have. (The
+// two-page scenario has a load's own look take a version up.)
 async function reloadUntil(page, name) {
+    const from = await page.evaluate(() => document.documentElement.dataset.page ?? "old");
     const seen = [];
     const deadline = Date.now() + 10000;
-    let found;
+    const looked = (ask) =>
+        page.evaluate(
+            async (ask, timeout) => {
+                const registration = await navigator.serviceWorker.getRegistration();
+                if (ask) {
+                    await registration?.update().catch(() => {});
+                }
+                const worker = registration?.installing ?? registration?.waiting;
+                await new Promise((settled) => {
+                    const check = () => !["installing", "installed"].includes(worker?.state) && settled();
+                    worker?.addEventListener("statechange", check);
+                    setTimeout(settled, timeout);
+                    check();
+                });
+                return worker?.state;
+            },
+            ask,
+            deadline - Date.now(),
+        );
+    let found = await looked(false);
     while (seen.at(-1) !== name) {
         assert.ok(Date.now() < deadline, `${name} did not arrive; loaded ${seen}; a new version found: ${found ?? "none"}`);
         seen.push(await version(page));
-        found = await page.evaluate(async (timeout) => {
-            const registration = await navigator.serviceWorker.getRegistration();
-            await registration?.update().catch(() => {});
-            const worker = registration?.installing ?? registration?.waiting;
-            await new Promise((settled) => {
-                const check = () => !["installing", "installed"].includes(worker?.state) && settled();
-                worker?.addEventListener("statechange", check);
-                setTimeout(settled, timeout);
-                check();
-            });
-            return worker?.state;
-        }, deadline - Date.now());
+        assert.ok([from, name].includes(seen.at(-1)), `${seen} loaded on the way from ${from} to ${name}`);
+        found = await looked(true);
     }
-    return [...new Set(seen)];
 }
 
 // Has the browser look for a new version of the site, and tells what became
 // of it once downloaded: "activated", as it takes over at once, "redundant"
 // when the download failed, or "none" when none came. A version is new beside
-// the one in charge when `started` was called, which may start the download
-// itself (another page's load, say) and may have it take over before this
-// page asks.
-const update = async (page, started = async () => {}) => {
+// the one in charge before the host serves as `serving` says: a look already
+// under way (another page's load, say) may find it and have it take over
+// before this page asks, as may `started`, called next.
+const update = async (page, serving, started = async () => {}) => {
     await page.evaluate(async () => {
         window.inCharge = (await navigator.serviceWorker.getRegistration()).active;
     });
+    Object.assign(site.serving, serving);
     await started();
     return page.evaluate(async (timeout) => {
         const registration = await navigator.serviceWorker.getRegistration();
@@ -772,7 +782,7 @@ test("a new version half uploaded, or sent with the wrong types, fails to downlo
     const old = await copies(page);
     site.serving.site = half;
     assert.equal(await version(page), "old");
-    assert.equal(await update(page), "redundant");
+    assert.equal(await update(page, {}), "redundant");
     assert.deepEqual([await version(page), await copies(page)], ["old", old]);
     // Whole, but with one kind of its files as text (nginx sends each its
     // type): the page itself, its scripts or its module, each new in its
@@ -790,8 +800,7 @@ test("a new version half uploaded, or sent with the wrong types, fails to downlo
                 const { installing, waiting } = await navigator.serviceWorker.getRegistration();
                 return installing === null && waiting === null;
             });
-            Object.assign(site.serving, { site: whole, mistyped });
-            assert.equal(await update(page), "redundant", mistyped.source);
+            assert.equal(await update(page, { site: whole, mistyped }), "redundant", mistyped.source);
             assert.deepEqual(await copies(page), old);
         }
         assert.equal(await version(page), "old");
@@ -817,7 +826,6 @@ test("with two pages of the site open, each new version takes over at once, ever
     // leave the reloaded page blank for good (1 run in 8 to 17), which no
     // page can mend.
     for (const [index, next] of versions.entries()) {
-        site.serving.site = next;
         const reloaded = () =>
             other.evaluate(() => {
                 window.stale = true;
@@ -837,7 +845,7 @@ test("with two pages of the site open, each new version takes over at once, ever
                 }
             });
         };
-        assert.equal(await update(page, index === 0 ? takenUp : undefined), "activated");
+        assert.equal(await update(page, { site: next }, index === 0 ? takenUp : undefined), "activated");
         if (index > 0) {
             await reloaded();
         }
@@ -867,7 +875,7 @@ test("a new version is taken up by the next load or the one after, never mixed w
     await prompt(page, 2);
     const [game] = await stored(page);
     site.serving.site = next;
-    assert.deepEqual(await reloadUntil(page, "new"), ["old", "new"]);
+    await reloadUntil(page, "new");
     await prompt(page, 1);
     assert.deepEqual([await shown(page), await status(page), await stored(page)], [await fresh(), notCarried, []]);
     noProblems(page, undefined, takenOverWhileLoading);
@@ -904,9 +912,9 @@ test("a broken release is replaced by the next good one on a reload", async () =
     const [broken, good] = await Promise.all([newVersion("broken", { broken: true }), newVersion("good")]);
     const page = await openCopied();
     site.serving.site = broken;
-    assert.deepEqual(await reloadUntil(page, "broken"), ["old", "broken"]);
+    await reloadUntil(page, "broken");
     site.serving.site = good;
-    assert.deepEqual(await reloadUntil(page, "good"), ["broken", "good"]);
+    await reloadUntil(page, "good");
 });
 
 test("a page under the worker that waited to be asked moves to the new version on its next loads, its game saved", async () => {
@@ -921,7 +929,7 @@ test("a page under the worker that waited to be asked moves to the new version o
     await prompt(page, 2);
     const game = await shown(page);
     site.serving.site = next;
-    assert.deepEqual(await reloadUntil(page, "new"), ["before", "new"]);
+    await reloadUntil(page, "new");
     await prompt(page, 2);
     assert.deepEqual([await shown(page), await status(page)], [game, resumed]);
     noProblems(page, undefined, takenOverWhileLoading);
