@@ -695,21 +695,24 @@ async function version(page) {
 
 // Reloads the page until it loads the version `name`, each load wholly the
 // page's own version or that one: the first may already be the new one, if a
-// look under way (the browser's own, after a load) took it up. No load starts
-// while a look for a new version is under way, with the download of a version
-// it found: neither a look begun before this, nor each load's own. A page
-// reloaded the moment its prompt shows may never get so far in WebKit, and a
-// load cut short while a new version downloads holds its take-over back (see
-// the two-page scenario), the longer the busier the machine. A look asked for
-// here waits behind the load's own, or finds what it would have. (The
-// two-page scenario has a load's own look take a version up.)
+// look under way (the browser's own, after a load) took it up. A download of
+// a new version under way ends before a load starts, and each load's look
+// with the download of a version it found before the next: a page reloaded
+// the moment its prompt shows may never get so far in WebKit, and a load cut
+// short while a new version downloads holds its take-over back (see the
+// two-page scenario), the longer the busier the machine. The page's own look
+// begins once it has loaded; a look asked for here after that waits behind
+// it, or finds what it would have. (A look still reading the worker's script
+// when this begins is not seen; the two-page scenario has a load's own look
+// take a version up.)
 async function reloadUntil(page, name) {
     const from = await page.evaluate(() => document.documentElement.dataset.page ?? "old");
-    const seen = [];
-    const deadline = Date.now() + 10000;
-    const looked = (ask) =>
+    const looked = (ask, timeout) =>
         page.evaluate(
             async (ask, timeout) => {
+                if (document.readyState !== "complete") {
+                    await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
+                }
                 const registration = await navigator.serviceWorker.getRegistration();
                 if (ask) {
                     await registration?.update().catch(() => {});
@@ -724,14 +727,16 @@ async function reloadUntil(page, name) {
                 return worker?.state;
             },
             ask,
-            deadline - Date.now(),
+            timeout,
         );
-    let found = await looked(false);
+    let found = await looked(false, 10000);
+    const seen = [];
+    const deadline = Date.now() + 10000;
     while (seen.at(-1) !== name) {
         assert.ok(Date.now() < deadline, `${name} did not arrive; loaded ${seen}; a new version found: ${found ?? "none"}`);
         seen.push(await version(page));
         assert.ok([from, name].includes(seen.at(-1)), `${seen} loaded on the way from ${from} to ${name}`);
-        found = await looked(true);
+        found = await looked(true, deadline - Date.now());
     }
 }
 
@@ -826,11 +831,17 @@ test("with two pages of the site open, each new version takes over at once, ever
     // leave the reloaded page blank for good (1 run in 8 to 17), which no
     // page can mend.
     for (const [index, next] of versions.entries()) {
-        const reloaded = () =>
-            other.evaluate(() => {
+        const reloaded = async () => {
+            // Not while its own look downloads a version (see reloadUntil).
+            await other.waitFor(async () => {
+                const { installing, waiting } = await navigator.serviceWorker.getRegistration();
+                return document.readyState === "complete" && installing === null && waiting === null;
+            });
+            await other.evaluate(() => {
                 window.stale = true;
                 setTimeout(() => location.reload());
             });
+        };
         const takenUp = async () => {
             await reloaded();
             // This page is behind the other, where the browser polls nothing;
