@@ -753,17 +753,26 @@ const update = async (page, serving, started = async () => {}) => {
     Object.assign(site.serving, serving);
     await started();
     return page.evaluate(async (timeout) => {
+        // The page's own look begins once it has loaded.
+        if (document.readyState !== "complete") {
+            await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
+        }
         const registration = await navigator.serviceWorker.getRegistration();
         const newer = () =>
             [registration.installing, registration.waiting, registration.active].find(
                 (worker) => worker !== null && worker !== window.inCharge,
             );
-        const found = new Promise((resolve) => {
-            registration.addEventListener("updatefound", () => resolve(newer()));
-            setTimeout(() => resolve(newer()), timeout);
-        });
-        await registration.update().catch(() => {});
-        const worker = newer() ?? (await found);
+        let found;
+        registration.addEventListener("updatefound", () => (found ??= newer()));
+        // A look begun before the host changed (the page's own, say) may take
+        // this one in and find nothing new; one begun after it finds the
+        // version, if there is one.
+        const deadline = performance.now() + timeout;
+        let worker;
+        while ((worker = newer() ?? found) === undefined && performance.now() < deadline) {
+            await registration.update().catch(() => {});
+            await new Promise((pause) => setTimeout(pause, 100));
+        }
         if (worker === undefined) {
             return "none";
         }
@@ -792,7 +801,7 @@ test("a new version half uploaded, or sent with the wrong types, fails to downlo
     // Whole, but with one kind of its files as text (nginx sends each its
     // type): the page itself, its scripts or its module, each new in its
     // version, since the worker takes what the browser already holds rightly.
-    // Once the host sends the right types, the next load takes it up. (A load
+    // Once the host sends the right types, the next look takes it up. (A load
     // looks for a new version too, so none is in hand when a kind changes.)
     if (!nginx) {
         const kinds = [
@@ -809,9 +818,17 @@ test("a new version half uploaded, or sent with the wrong types, fails to downlo
             assert.deepEqual(await copies(page), old);
         }
         assert.equal(await version(page), "old");
-        // That load looks for a new version too, and may find the host mended.
+        // A look begun before the host is mended (that load's own, say) ends
+        // as the host was, and the test's look may join it; one begun after
+        // takes the new version up.
         site.serving.mistyped = null;
-        await reloadUntil(page, "new");
+        await page.waitFor(async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            await registration.update().catch(() => {});
+            const settled = registration.installing === null && registration.waiting === null;
+            return settled && (await caches.keys()).length === 2;
+        });
+        assert.equal(await version(page), "new");
     }
     noProblems(page, undefined, takenOverWhileLoading);
 });
