@@ -693,6 +693,55 @@ async function version(page) {
     return loaded(page);
 }
 
+// Notes the version in charge of the page, which a look below finds newer
+// versions beside.
+const noteInCharge = (page) =>
+    page.evaluate(async () => {
+        window.inCharge = (await navigator.serviceWorker.getRegistration())?.active;
+    });
+
+// In the page, once it has loaded (its own look begins then): asks the browser
+// to look for a new version, unless `asking` is null, and again every 100 ms
+// for `asking` ms until one is found, then waits up to `settling` ms for it to
+// take over or fail; tells its state then: "activated", "redundant", or "none"
+// when none came. A look asked for may join one already under way, which
+// answers as the host was when it began. Sent to the page whole, so it
+// refers to nothing outside itself.
+async function look(asking, settling) {
+    if (document.readyState !== "complete") {
+        await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
+    }
+    const registration = await navigator.serviceWorker.getRegistration();
+    const newer = () =>
+        [registration?.installing, registration?.waiting, registration?.active].find(
+            (worker) => worker && worker !== window.inCharge,
+        );
+    let found;
+    registration?.addEventListener("updatefound", () => (found ??= newer()));
+    const deadline = performance.now() + (asking ?? 0);
+    let worker = newer();
+    while (asking !== null && worker === undefined) {
+        await registration?.update().catch(() => {});
+        await new Promise((pause) => setTimeout(pause, 100));
+        worker = newer() ?? found;
+        if (performance.now() >= deadline) {
+            break;
+        }
+    }
+    if (worker === undefined) {
+        return "none";
+    }
+    // A worker that never settles fails the scenario with the state it is
+    // stuck in, before the script's own time (WebDriver's 30 s) runs out.
+    await new Promise((settled) => {
+        const check = () => ["activated", "redundant"].includes(worker.state) && settled();
+        worker.addEventListener("statechange", check);
+        setTimeout(settled, settling);
+        check();
+    });
+    return worker.state;
+}
+
 // Reloads the page until it loads the version `name`, each load wholly the
 // page's own version or that one: the first may already be the new one, if a
 // look under way (the browser's own, after a load) took it up. A download of
@@ -700,93 +749,43 @@ async function version(page) {
 // with the download of a version it found before the next: a page reloaded
 // the moment its prompt shows may never get so far in WebKit, and a load cut
 // short while a new version downloads holds its take-over back (see the
-// two-page scenario), the longer the busier the machine. The page's own look
-// begins once it has loaded; a look asked for here after that waits behind
-// it, or finds what it would have. (A look still reading the worker's script
-// when this begins is not seen; the two-page scenario has a load's own look
-// take a version up.)
+// two-page scenario), the longer the busier the machine. (A look still
+// reading the worker's script when this begins is not seen; the two-page
+// scenario has a load's own look take a version up.)
 async function reloadUntil(page, name) {
     const from = await page.evaluate(() => document.documentElement.dataset.page ?? "old");
-    const looked = (ask, timeout) =>
-        page.evaluate(
-            async (ask, timeout) => {
-                if (document.readyState !== "complete") {
-                    await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
-                }
-                const registration = await navigator.serviceWorker.getRegistration();
-                if (ask) {
-                    await registration?.update().catch(() => {});
-                }
-                const worker = registration?.installing ?? registration?.waiting;
-                await new Promise((settled) => {
-                    const check = () => !["installing", "installed"].includes(worker?.state) && settled();
-                    worker?.addEventListener("statechange", check);
-                    setTimeout(settled, timeout);
-                    check();
-                });
-                return worker?.state;
-            },
-            ask,
-            timeout,
-        );
-    let found = await looked(false, 10000);
+    await noteInCharge(page);
+    let found = await page.evaluate(look, null, 10000);
     const seen = [];
     const deadline = Date.now() + 10000;
     while (seen.at(-1) !== name) {
-        assert.ok(Date.now() < deadline, `${name} did not arrive; loaded ${seen}; a new version found: ${found ?? "none"}`);
+        assert.ok(Date.now() < deadline, `${name} did not arrive; loaded ${seen}; a new version found: ${found}`);
         seen.push(await version(page));
         assert.ok([from, name].includes(seen.at(-1)), `${seen} loaded on the way from ${from} to ${name}`);
-        found = await looked(true, deadline - Date.now());
+        await noteInCharge(page);
+        found = await page.evaluate(look, 0, Math.max(0, deadline - Date.now()));
     }
 }
 
 // Has the browser look for a new version of the site, and tells what became
-// of it once downloaded: "activated", as it takes over at once, "redundant"
-// when the download failed, or "none" when none came. A version is new beside
-// the one in charge before the host serves as `serving` says: a look already
-// under way (another page's load, say) may find it and have it take over
-// before this page asks, as may `started`, called next.
+// of it once downloaded, as `look` does. A version is new beside the one in
+// charge before the host serves as `serving` says: a look already under way
+// (another page's load, say) may find it and have it take over before this
+// page asks, as may `started`, called next. Looks begun before the host
+// changed may find nothing new, so the page asks for 5 s until one does.
 const update = async (page, serving, started = async () => {}) => {
-    await page.evaluate(async () => {
-        window.inCharge = (await navigator.serviceWorker.getRegistration()).active;
-    });
+    await noteInCharge(page);
     Object.assign(site.serving, serving);
     await started();
-    return page.evaluate(async (timeout) => {
-        // The page's own look begins once it has loaded.
-        if (document.readyState !== "complete") {
-            await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
-        }
-        const registration = await navigator.serviceWorker.getRegistration();
-        const newer = () =>
-            [registration.installing, registration.waiting, registration.active].find(
-                (worker) => worker !== null && worker !== window.inCharge,
-            );
-        let found;
-        registration.addEventListener("updatefound", () => (found ??= newer()));
-        // A look begun before the host changed (the page's own, say) may take
-        // this one in and find nothing new; one begun after it finds the
-        // version, if there is one.
-        const deadline = performance.now() + timeout;
-        let worker;
-        while ((worker = newer() ?? found) === undefined && performance.now() < deadline) {
-            await registration.update().catch(() => {});
-            await new Promise((pause) => setTimeout(pause, 100));
-        }
-        if (worker === undefined) {
-            return "none";
-        }
-        // A worker that never settles fails the scenario with the state it
-        // is stuck in, before the script's own time (WebDriver's 30 s) runs out.
-        await new Promise((settled) => {
-            const check = () => ["activated", "redundant"].includes(worker.state) && settled();
-            worker.addEventListener("statechange", check);
-            setTimeout(settled, 4 * timeout);
-            check();
-        });
-        return worker.state;
-    }, 5000);
+    return page.evaluate(look, 5000, 20000);
 };
+
+// Once the page has loaded, no new version downloads or waits to take over.
+const settled = (page) =>
+    page.waitFor(async () => {
+        const { installing, waiting } = await navigator.serviceWorker.getRegistration();
+        return document.readyState === "complete" && installing === null && waiting === null;
+    });
 
 const copies = (page) => page.evaluate(() => caches.keys());
 
@@ -810,10 +809,7 @@ test("a new version half uploaded, or sent with the wrong types, fails to downlo
             [/\.[0-9a-f]{16}\.wasm$/, await newVersion("new", { plays: true })],
         ];
         for (const [mistyped, whole] of kinds) {
-            await page.waitFor(async () => {
-                const { installing, waiting } = await navigator.serviceWorker.getRegistration();
-                return installing === null && waiting === null;
-            });
+            await settled(page);
             assert.equal(await update(page, { site: whole, mistyped }), "redundant", mistyped.source);
             assert.deepEqual(await copies(page), old);
         }
@@ -850,10 +846,7 @@ test("with two pages of the site open, each new version takes over at once, ever
     for (const [index, next] of versions.entries()) {
         const reloaded = async () => {
             // Not while its own look downloads a version (see reloadUntil).
-            await other.waitFor(async () => {
-                const { installing, waiting } = await navigator.serviceWorker.getRegistration();
-                return document.readyState === "complete" && installing === null && waiting === null;
-            });
+            await settled(other);
             await other.evaluate(() => {
                 window.stale = true;
                 setTimeout(() => location.reload());
