@@ -693,35 +693,33 @@ async function version(page) {
     return loaded(page);
 }
 
-// Notes the version in charge of the page, which a look below finds newer
-// versions beside.
-const noteInCharge = (page) =>
-    page.evaluate(async () => {
-        window.inCharge = (await navigator.serviceWorker.getRegistration())?.active;
-    });
-
-// In the page, once it has loaded (its own look begins then): asks the browser
-// to look for a new version, unless `asking` is null, and again every 100 ms
-// for `asking` ms until one is found, then waits up to `settling` ms for it to
-// take over or fail; tells its state then: "activated", "redundant", or "none"
-// when none came. A look asked for may join one already under way, which
-// answers as the host was when it began. Sent to the page whole, so it
+// In the page, once it has loaded (its own look begins then): takes a version
+// beside the one in charge (`window.inCharge`, or the one in charge now) as
+// new; unless one is already there, asks the browser to look for one, unless
+// `asking` is null, and again every 100 ms for `asking` ms until one is
+// found; then waits up to `settling` ms for it to take over or fail, and
+// tells its state: "activated", "redundant", the state it is stuck in, or
+// "none" when none came. A look asked for may join one already under way,
+// which answers as the host was when it began. Sent to the page whole, so it
 // refers to nothing outside itself.
 async function look(asking, settling) {
     if (document.readyState !== "complete") {
         await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
     }
     const registration = await navigator.serviceWorker.getRegistration();
+    if (!("inCharge" in window)) {
+        window.inCharge = registration.active;
+    }
     const newer = () =>
-        [registration?.installing, registration?.waiting, registration?.active].find(
-            (worker) => worker && worker !== window.inCharge,
+        [registration.installing, registration.waiting, registration.active].find(
+            (worker) => worker !== null && worker !== window.inCharge,
         );
     let found;
-    registration?.addEventListener("updatefound", () => (found ??= newer()));
-    const deadline = performance.now() + (asking ?? 0);
+    registration.addEventListener("updatefound", () => (found ??= newer()));
+    const deadline = performance.now() + asking;
     let worker = newer();
     while (asking !== null && worker === undefined) {
-        await registration?.update().catch(() => {});
+        await registration.update().catch(() => {});
         await new Promise((pause) => setTimeout(pause, 100));
         worker = newer() ?? found;
         if (performance.now() >= deadline) {
@@ -733,10 +731,10 @@ async function look(asking, settling) {
     }
     // A worker that never settles fails the scenario with the state it is
     // stuck in, before the script's own time (WebDriver's 30 s) runs out.
-    await new Promise((settled) => {
-        const check = () => ["activated", "redundant"].includes(worker.state) && settled();
+    await new Promise((done) => {
+        const check = () => ["activated", "redundant"].includes(worker.state) && done();
         worker.addEventListener("statechange", check);
-        setTimeout(settled, settling);
+        setTimeout(done, settling);
         check();
     });
     return worker.state;
@@ -754,7 +752,6 @@ async function look(asking, settling) {
 // scenario has a load's own look take a version up.)
 async function reloadUntil(page, name) {
     const from = await page.evaluate(() => document.documentElement.dataset.page ?? "old");
-    await noteInCharge(page);
     let found = await page.evaluate(look, null, 10000);
     const seen = [];
     const deadline = Date.now() + 10000;
@@ -762,8 +759,7 @@ async function reloadUntil(page, name) {
         assert.ok(Date.now() < deadline, `${name} did not arrive; loaded ${seen}; a new version found: ${found}`);
         seen.push(await version(page));
         assert.ok([from, name].includes(seen.at(-1)), `${seen} loaded on the way from ${from} to ${name}`);
-        await noteInCharge(page);
-        found = await page.evaluate(look, 0, Math.max(0, deadline - Date.now()));
+        found = await page.evaluate(look, 0, deadline - Date.now());
     }
 }
 
@@ -774,13 +770,16 @@ async function reloadUntil(page, name) {
 // page asks, as may `started`, called next. Looks begun before the host
 // changed may find nothing new, so the page asks for 5 s until one does.
 const update = async (page, serving, started = async () => {}) => {
-    await noteInCharge(page);
+    await page.evaluate(async () => {
+        window.inCharge = (await navigator.serviceWorker.getRegistration()).active;
+    });
     Object.assign(site.serving, serving);
     await started();
     return page.evaluate(look, 5000, 20000);
 };
 
-// Once the page has loaded, no new version downloads or waits to take over.
+// Waits until the page has loaded and no new version downloads or waits to
+// take over (a look still reading the worker's script is not seen).
 const settled = (page) =>
     page.waitFor(async () => {
         const { installing, waiting } = await navigator.serviceWorker.getRegistration();
