@@ -118,6 +118,13 @@ async function launchPuppeteer(puppeteer, engine, executablePath, env = process.
     };
 }
 
+function unloaded(error) {
+    if (error.name === "NoSuchFrameError" && error.message.includes("unload")) {
+        return false;
+    }
+    throw error;
+}
+
 // MiniBrowser's window is never narrower than about 447 pixels, so a page
 // asked for at a size of its own is shown in a frame of that size.
 async function launchWebDriver({ Capabilities, Key, WebDriver, until }, { Executor, HttpClient }, binary) {
@@ -175,7 +182,9 @@ async function launchWebDriver({ Capabilities, Key, WebDriver, until }, { Execut
         return {
             problems: null,
             evaluate,
-            waitFor: (fn, ...args) => driver.wait(() => evaluate(fn, ...args), timeout, `waiting for ${fn}`),
+            // A look cut short by the page's unload, as it loads again,
+            // counts as not yet, as under puppeteer.
+            waitFor: (fn, ...args) => driver.wait(() => evaluate(fn, ...args).catch(unloaded), timeout, `waiting for ${fn}`),
             // WebDriver refuses to type nothing.
             type: act(async (text) => text && driver.findElement({ id: "answer" }).sendKeys(text)),
             enter: act(() => driver.actions().sendKeys(Key.ENTER).perform()),
