@@ -25,6 +25,13 @@ import { freePort } from "./site_server.mjs";
 
 const timeout = 10000;
 
+// A condition waited for is asked of a page only once it has been parsed: a
+// page loading again has none of its elements at first, and a condition that
+// throws at puppeteer's first look in a page stalls the wait until its time
+// runs out. It goes to the page as its source, as the condition does.
+const parsed = (condition) =>
+    new Function(`return (...args) => document.readyState !== "loading" && (${condition})(...args);`)();
+
 // Reloads a page, and returns once the page that answers is the new one: a
 // driver may return sooner, while the old page is still there.
 async function reloaded(evaluate, reload) {
@@ -99,7 +106,7 @@ async function launchPuppeteer(puppeteer, engine, executablePath, env = process.
             problems,
             evaluate: (fn, ...args) => page.evaluate(fn, ...args),
             // Polled on a timer: a page behind another has no animation frames.
-            waitFor: (fn, ...args) => page.waitForFunction(fn, { polling: 20 }, ...args),
+            waitFor: (fn, ...args) => page.waitForFunction(parsed(fn), { polling: 20 }, ...args),
             type: (text) => page.type("#answer", text),
             enter: () => page.keyboard.press("Enter"),
             click: (selector) => page.click(selector),
@@ -184,7 +191,10 @@ async function launchWebDriver({ Capabilities, Key, WebDriver, until }, { Execut
             evaluate,
             // A look cut short by the page's unload, as it loads again,
             // counts as not yet, as under puppeteer.
-            waitFor: (fn, ...args) => driver.wait(() => evaluate(fn, ...args).catch(unloaded), timeout, `waiting for ${fn}`),
+            waitFor: (fn, ...args) => {
+                const condition = parsed(fn);
+                return driver.wait(() => evaluate(condition, ...args).catch(unloaded), timeout, `waiting for ${fn}`);
+            },
             // WebDriver refuses to type nothing.
             type: act(async (text) => text && driver.findElement({ id: "answer" }).sendKeys(text)),
             enter: act(() => driver.actions().sendKeys(Key.ENTER).perform()),
