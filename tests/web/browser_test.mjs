@@ -699,9 +699,11 @@ async function version(page) {
 // `asking` is null, and again every 100 ms for `asking` ms until one is
 // found; then waits up to `settling` ms for it to take over or fail, and
 // tells its state: "activated", "redundant", the state it is stuck in, or
-// "none" when none came. A look asked for may join one already under way,
-// which answers as the host was when it began. Sent to the page whole, so it
-// refers to nothing outside itself.
+// "none" when none came. It has taken over once it serves the page, the last
+// step of its activation: WebKit may never tell a page behind another that
+// the version serving it is activated. A look asked for may join one already
+// under way, which answers as the host was when it began. Sent to the page
+// whole, so it refers to nothing outside itself.
 async function look(asking, settling) {
     if (document.readyState !== "complete") {
         await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
@@ -731,13 +733,15 @@ async function look(asking, settling) {
     }
     // A worker that never settles fails the scenario with the state it is
     // stuck in, before the script's own time (WebDriver's 30 s) runs out.
+    const serves = () => navigator.serviceWorker.controller === worker;
     await new Promise((done) => {
-        const check = () => ["activated", "redundant"].includes(worker.state) && done();
+        const check = () => (serves() || ["activated", "redundant"].includes(worker.state)) && done();
         worker.addEventListener("statechange", check);
+        navigator.serviceWorker.addEventListener("controllerchange", check);
         setTimeout(done, settling);
         check();
     });
-    return worker.state;
+    return serves() ? "activated" : worker.state;
 }
 
 // Reloads the page until it loads the version `name`, each load wholly the
